@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The installed program starts on an X server of its own and shows its window, whose X11 class is
+# the desktop entry's StartupWMClass and which carries the 32 x 32 icon; then it is ended.
+source "$(dirname "$0")/common.sh"
+
+root=$scratch/root
+install_into "$root"
+desktop=$root/usr/share/applications/$app_id.desktop
+caption="Kelmar 2001 - TAMLO Verdisk"
+
+# Xvfb picks a free display itself and writes its number to the descriptor, so tests running at the
+# same time never race for a display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.05
+done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$scratch/display")
+
+runtime=$scratch/runtime
+mkdir -m 700 "$runtime"
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$runtime" \
+  "$root/usr/bin/tamlo" >"$scratch/program.log" 2>&1 &
+program_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$program_pid" 2>/dev/null || { cat "$scratch/program.log" >&2; fail "the program ended early"; }
+  sleep 0.1
+done
+[ -n "$window" ] || { cat "$scratch/program.log" >&2; fail "no window named \"$caption\" appeared"; }
+
+wm_class=$(xprop -id "$window" WM_CLASS)
+wanted_class=$(desktop_value "$desktop" StartupWMClass)
+[ -n "$wanted_class" ] || fail "the desktop entry has no StartupWMClass"
+grep -q ", \"$wanted_class\"\$" <<<"$wm_class" \
+  || fail "window class ($wm_class) is not the desktop entry's StartupWMClass ($wanted_class)"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' \
+  || fail "the window carries no 32 x 32 icon"
+
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end"
+program_pid=
+echo "installed program showed its window"
