@@ -3,8 +3,8 @@
 # that are missing. Usage: scripts/deps.sh run|test
 set -euo pipefail
 
-run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core)
-test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2)
+test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
                clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file)
 
 case "${1:-test}" in

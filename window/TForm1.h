@@ -1,0 +1,70 @@
+// The game's one window: the settings strip, the status box, the board painted below them, and
+// the match controller that turns settings, clicks and timer ticks into moves of the engine.
+#ifndef TFORM1_H
+#define TFORM1_H
+
+#include "TForm.h"
+#include "TLabel.h"
+#include "TTimer.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+// The largest Width and the largest Height Start Game accepts. Beyond it the computer's move, which
+// searches five moves ahead over every column, takes more than about a second.
+constexpr int maxboardside = 20;
+
+class TForm1 : public TForm {
+public:
+    // The form's controls, in the order of its resource.
+    QLineEdit *width;
+    QLineEdit *height;
+    QPushButton *Button1;
+    QLineEdit *message;
+    TLabel *Label1;
+    TLabel *Label2;
+    QCheckBox *firstturn;
+    QPushButton *Button2;
+    QRadioButton *hh;
+    QRadioButton *cc;
+    QRadioButton *hc;
+    TTimer *Timer1;
+    QLineEdit *level;
+    TLabel *Label3;
+    QLineEdit *delay;
+    TLabel *Label4;
+
+    // Handlers, wired to the controls and the form's events by the constructor.
+    void Button1Click(TObject *Sender);
+    void FormResize(TObject *Sender);
+    void FormPaint(TObject *Sender);
+    void FormMouseUp(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormClick(TObject *Sender);
+    void Button2Click(TObject *Sender);
+    void hcClick(TObject *Sender);
+    void hhClick(TObject *Sender);
+    void ccClick(TObject *Sender);
+    void Timer1Timer(TObject *Sender);
+
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The match. Open to code that drives the form, as its controls are; nothing but the handlers
+    // above changes them.
+    int cols;          // board width of the current match
+    int rows;          // board height of the current match
+    int clickcolumn;   // column of the last click, or of the computer's last move
+    int clickused;     // 1: no click waits; 0: a click waits for the next tick
+    bool gameon;       // a match is running (cleared before its result is shown)
+    int turn;          // the engine player who moves next: 0 is "Player 1", 1 is "Player 2"
+    int mode;          // 1 human against computer, 2 two humans, 3 two computers
+    int levelvalue;    // the Level setting as last read by Start Game
+
+    // Paints the whole board from the engine's live position, sized to the client area; paints
+    // nothing while no match runs.
+    void DrawBoard(int ncols, int nrows);
+};
+
+#endif
