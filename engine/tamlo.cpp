@@ -1,0 +1,395 @@
+// tamlo: one game of n in a row on an upright grid, its table of winning lines with a score per line
+// and player, and the computer's alpha-beta search over a stack of copied positions.
+#include "tamlo.h"
+#include "tamlo_internal.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+namespace tamlo_internal {
+
+int width;                          // columns of the current game
+int height;                         // rows of the current game
+int num;                            // discs in a line needed to win
+int linecount;                      // number of possible winning lines, countlines(width, height, num)
+int wintarget;                      // 1 << num
+int ***linesthrough;                // per cell, its line indices ended by -1; one block per game
+int *columnorder;                   // columns from the centre outwards
+position positions[maxdepth + 1];   // entry 0 live, 1 to maxdepth one per search ply
+position *current = &positions[0];  // &positions[depth]
+int depth;                          // index of current; 0 outside a search
+int positionsmade;                  // entries of positions whose storage exists, counted from 0
+bool gameinprogress;                // a game is set up
+bool moveinprogress;                // computermove is searching
+bool seeded;                        // the generator got its seed; never cleared
+unsigned long long leafcount;       // leaf positions evaluated since the process started
+long allocationsmade;               // successful allocations since the process started
+long blocksheld;                    // allocated blocks not yet freed
+
+static std::size_t cellbytes;    // width * height: one position's board, one block
+static std::size_t scorebytes;   // both linescore arrays of one position, one block
+static std::uint32_t generator;  // state of the 15-bit generator
+static int failcountdown = -1;   // allocations left before the one made to fail; -1 none
+
+}  // namespace tamlo_internal
+
+using namespace tamlo_internal;
+
+// A failed precondition: report it like the C library's assert does, in every build, and end.
+[[noreturn]] static void checkfailed(const char *expression, const char *file, int line,
+                                     const char *function) {
+  const char *slash = std::strrchr(file, '/');
+  std::fprintf(stderr, "%s:%d: %s: Assertion `%s' failed.\n", slash ? slash + 1 : file, line,
+               function, expression);
+  std::fflush(stderr);
+  std::abort();
+}
+
+#define TAMLO_CHECK(expression) \
+  ((expression) ? static_cast<void>(0) : checkfailed(#expression, __FILE__, __LINE__, __func__))
+
+// Frees whatever the current game holds, partly built or not, and leaves the engine with no game:
+// every pointer null, depth 0, current the live entry, no search running.
+static void freegame() {
+  for (position &entry : positions) {
+    blocksheld -= (entry.cells != nullptr) + (entry.linescore[0] != nullptr);
+    std::free(entry.cells);
+    std::free(entry.linescore[0]);
+    entry.cells = nullptr;
+    entry.linescore[0] = nullptr;
+    entry.linescore[1] = nullptr;
+  }
+  blocksheld -= (linesthrough != nullptr) + (columnorder != nullptr);
+  std::free(linesthrough);
+  std::free(columnorder);
+  linesthrough = nullptr;
+  columnorder = nullptr;
+  positionsmade = 0;
+  depth = 0;
+  current = &positions[0];
+  gameinprogress = false;
+  moveinprogress = false;
+}
+
+// Memory ran out: drop the whole game, so that nothing half made is left behind, and report it.
+[[noreturn]] static void outofmemory() {
+  freegame();
+  throw std::bad_alloc();
+}
+
+// count * size bytes, or outofmemory when the product does not fit a size_t.
+static std::size_t blocksize(std::size_t count, std::size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) outofmemory();
+  return count * size;
+}
+
+// The one way the engine gets memory: bytes from malloc, checked. Never returns null.
+static void *allocate(std::size_t bytes) {
+  bool fail = failcountdown == 0;
+  if (failcountdown >= 0) --failcountdown;
+  // malloc(0) may return null without running out; an empty line table is legal.
+  void *block = fail ? nullptr : std::malloc(bytes ? bytes : 1);
+  if (block == nullptr) outofmemory();
+  ++allocationsmade;
+  ++blocksheld;
+  return block;
+}
+
+// Gives entry its own board and line scores: the column pointers with the board's bytes behind
+// them in one block, both linescore arrays in another, so a copy is one memcpy for each.
+static void makeposition(position &entry) {
+  std::size_t columns = static_cast<std::size_t>(width);
+  std::size_t rows = static_cast<std::size_t>(height);
+  entry.cells = static_cast<signed char **>(
+      allocate(blocksize(columns, sizeof(signed char *)) + cellbytes));
+  signed char *board = reinterpret_cast<signed char *>(entry.cells + columns);
+  for (std::size_t x = 0; x < columns; ++x) entry.cells[x] = board + x * rows;
+  entry.linescore[0] = static_cast<int *>(allocate(scorebytes));
+  entry.linescore[1] = entry.linescore[0] + linecount;
+}
+
+// The line count of countlines in 64 bits, so that a huge board cannot overflow it.
+static long long windows(long long w, long long h, long long n) {
+  if (n > w && n > h) return 0;
+  if (n > w) return w * (h - n + 1);
+  if (n > h) return h * (w - n + 1);
+  return 4 * w * h - 3 * w * n - 3 * h * n + 3 * w + 3 * h + 2 * n * n - 4 * n + 2;
+}
+
+int tamlo_internal::countlines(int w, int h, int n) { return static_cast<int>(windows(w, h, n)); }
+
+// Adds line index to the list of the cell (x, y): over the terminator, with a new one behind it.
+static void addline(int x, int y, int index) {
+  int *list = linesthrough[x][y];
+  while (*list >= 0) ++list;
+  list[0] = index;
+  list[1] = -1;
+}
+
+// Builds linesthrough in one block: the column pointers, then every cell's list pointer, then the
+// lists themselves, 4 * num + 1 ints each; and numbers the lines in the four passes, so that every
+// list stands in ascending order: horizontal, vertical, rising right, rising left.
+static void makelines() {
+  std::size_t columns = static_cast<std::size_t>(width);
+  std::size_t cellcount = blocksize(columns, static_cast<std::size_t>(height));
+  std::size_t room = static_cast<std::size_t>(4 * num + 1);
+  std::size_t bytes = blocksize(columns, sizeof(int **));
+  bytes += blocksize(cellcount, sizeof(int *));
+  bytes += blocksize(blocksize(cellcount, room), sizeof(int));
+  linesthrough = static_cast<int ***>(allocate(bytes));
+  int **lists = reinterpret_cast<int **>(linesthrough + columns);
+  int *ints = reinterpret_cast<int *>(lists + cellcount);
+  for (int x = 0; x < width; ++x) {
+    linesthrough[x] = lists + static_cast<std::size_t>(x) * static_cast<std::size_t>(height);
+    for (int y = 0; y < height; ++y) {
+      linesthrough[x][y] = ints;
+      ints[0] = -1;
+      ints += room;
+    }
+  }
+
+  int index = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x <= width - num; ++x, ++index)
+      for (int k = 0; k < num; ++k) addline(x + k, y, index);
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y <= height - num; ++y, ++index)
+      for (int k = 0; k < num; ++k) addline(x, y + k, index);
+  for (int y = 0; y <= height - num; ++y)
+    for (int x = 0; x <= width - num; ++x, ++index)
+      for (int k = 0; k < num; ++k) addline(x + k, y + k, index);
+  for (int y = 0; y <= height - num; ++y)
+    for (int x = width - 1; x >= num - 1; --x, ++index)
+      for (int k = 0; k < num; ++k) addline(x - k, y + k, index);
+}
+
+void startgame(int width, int height, int num) {
+  TAMLO_CHECK(!gameinprogress);
+  TAMLO_CHECK(width >= 1 && height >= 1 && num >= 1);
+  // A completed line scores 1 << num, which must fit an int.
+  TAMLO_CHECK(num <= 30);
+
+  // Boards this large could never get their tables; saying so up front keeps the counts in range.
+  if (static_cast<long long>(width) * height > INT_MAX) outofmemory();
+  long long lines = windows(width, height, num);
+  if (lines > INT_MAX) outofmemory();
+  tamlo_internal::width = width;
+  tamlo_internal::height = height;
+  tamlo_internal::num = num;
+  wintarget = 1 << num;
+  linecount = static_cast<int>(lines);
+  cellbytes = blocksize(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+  scorebytes = blocksize(2 * static_cast<std::size_t>(linecount), sizeof(int));
+
+  if (!seeded) {
+    generator = static_cast<std::uint32_t>(std::time(nullptr));
+    seeded = true;
+  }
+  depth = 0;
+  current = &positions[0];
+
+  position &live = positions[0];
+  makeposition(live);
+  std::memset(live.cells[0], 2, cellbytes);
+  for (int line = 0; line < linecount; ++line) {
+    live.linescore[0][line] = 1;
+    live.linescore[1][line] = 1;
+  }
+  live.total[0] = linecount;
+  live.total[1] = linecount;
+  live.winner = 2;
+  live.pieces = 0;
+  positionsmade = 1;
+
+  makelines();
+
+  columnorder = static_cast<int *>(allocate(blocksize(static_cast<std::size_t>(width), sizeof(int))));
+  int c = (width - 1) / 2;
+  for (int i = 1; i <= width; ++i) {
+    columnorder[i - 1] = c;
+    c = (i % 2 == 1) ? c + i : c - i;
+  }
+
+  gameinprogress = true;
+}
+
+void finishgame() {
+  TAMLO_CHECK(gameinprogress);
+  TAMLO_CHECK(!moveinprogress);
+  freegame();
+}
+
+signed char **boardcells() {
+  TAMLO_CHECK(gameinprogress);
+  return current->cells;
+}
+
+bool haswon(int player) {
+  TAMLO_CHECK(gameinprogress);
+  return current->winner == (player & 1);
+}
+
+bool boardfull() {
+  TAMLO_CHECK(gameinprogress);
+  return static_cast<long long>(current->pieces) == static_cast<long long>(width) * height;
+}
+
+void tamlo_internal::scoreplacement(int p, int column, int row) {
+  int o = p ^ 1;
+  int *mine = current->linescore[p];
+  int *theirs = current->linescore[o];
+  int gain = 0;
+  int loss = 0;
+  for (const int *list = linesthrough[column][row]; *list >= 0; ++list) {
+    int line = *list;
+    int score = mine[line];
+    gain += score;
+    loss += theirs[line];
+    score <<= 1;
+    mine[line] = score;
+    theirs[line] = 0;
+    // Only the first completed line of the game names the winner.
+    if (score == wintarget && current->winner == 2) current->winner = static_cast<short>(p);
+  }
+  current->total[p] += gain;
+  current->total[o] -= loss;
+}
+
+int tamlo_internal::placedisc(int player, int column) {
+  signed char *cells = current->cells[column];
+  int row = 0;
+  while (row < height && cells[row] != 2) ++row;
+  if (row == height) return -1;
+  cells[row] = static_cast<signed char>(player);
+  current->pieces += 1;
+  scoreplacement(player, column, row);
+  return row;
+}
+
+bool playcolumn(int player, int column, int *row) {
+  TAMLO_CHECK(gameinprogress);
+  TAMLO_CHECK(!moveinprogress);
+  if (column < 0 || column >= width) return false;
+  int r = placedisc(player & 1, column);
+  if (r >= 0 && row != nullptr) *row = r;
+  return r >= 0;
+}
+
+void tamlo_internal::pushposition() {
+  const position &old = positions[depth];
+  ++depth;
+  position &next = positions[depth];
+  if (depth == positionsmade) {
+    makeposition(next);
+    ++positionsmade;
+  }
+  // pieces is left alone: only the live position's count is ever read.
+  std::memcpy(next.cells[0], old.cells[0], cellbytes);
+  std::memcpy(next.linescore[0], old.linescore[0], scorebytes);
+  next.total[0] = old.total[0];
+  next.total[1] = old.total[1];
+  next.winner = old.winner;
+  current = &next;
+}
+
+void tamlo_internal::popposition() {
+  --depth;
+  current = &positions[depth];
+}
+
+std::uint32_t tamlo_internal::randomstate() { return generator; }
+
+void tamlo_internal::setrandomstate(std::uint32_t state) { generator = state; }
+
+int tamlo_internal::nextrandom() {
+  generator = generator * 22695477u + 1u;
+  return static_cast<int>((generator >> 16) & 0x7fffu);
+}
+
+void tamlo_internal::failallocationafter(int n) { failcountdown = n < 0 ? -1 : n; }
+
+int tamlo_internal::searchvalue(int p, int level, int alpha, int beta) {
+  if (level == depth) {
+    ++leafcount;
+    return current->total[p] - current->total[p ^ 1];
+  }
+  int o = p ^ 1;
+  int best = -2147483647;
+  int a = alpha;
+  for (int i = 0; i < width; ++i) {
+    int c = columnorder[i];
+    pushposition();
+    if (placedisc(o, c) < 0) {
+      popposition();
+      continue;
+    }
+    // A nearer win is worth more; a full board (no reply at all) ends up above any win.
+    int g = current->winner == o ? 2147483647 - depth : searchvalue(o, level, -beta, -a);
+    if (g > best) {
+      best = g;
+      if (best > a) a = best;
+    }
+    popposition();
+    if (best > beta) break;
+  }
+  return -best;
+}
+
+bool computermove(int player, int level, int *column, int *row) {
+  TAMLO_CHECK(gameinprogress);
+  TAMLO_CHECK(!moveinprogress);
+  TAMLO_CHECK(level >= 1 && level <= 20);
+  int p = player & 1;
+  position &live = positions[0];
+
+  // The opening rule of the standard board: the centre column, without a search.
+  if (live.pieces < 2 && width == 7 && height == 6 && num == 4 &&
+      (live.pieces == 0 || live.cells[3][0] != 2)) {
+    if (column != nullptr) *column = 3;
+    if (row != nullptr) *row = live.pieces;
+    placedisc(p, 3);
+    return true;
+  }
+
+  moveinprogress = true;
+  int bestcolumn = -1;
+  int equal = 0;
+  int bestvalue = -2147483647;
+  for (int i = 0; i < width; ++i) {
+    int c = columnorder[i];
+    pushposition();
+    if (placedisc(p, c) < 0) {
+      popposition();
+      continue;
+    }
+    if (current->winner == p) {
+      bestcolumn = c;
+      popposition();
+      break;
+    }
+    // Alpha stays fixed and only beta narrows, so a candidate that ties or beats the best so far
+    // gets its exact value, and the tie-break below compares exact values.
+    int g = searchvalue(p, level, -2147483647, -bestvalue);
+    if (g > bestvalue) {
+      bestvalue = g;
+      bestcolumn = c;
+      equal = 1;
+    } else if (g == bestvalue) {
+      ++equal;
+      int r = nextrandom() % 10000;
+      if ((1.0 / equal) * 10000.0 > static_cast<double>(r)) bestcolumn = c;
+    }
+    popposition();
+  }
+  moveinprogress = false;
+
+  if (bestcolumn < 0) return false;
+  int r = placedisc(p, bestcolumn);
+  if (column != nullptr) *column = bestcolumn;
+  if (row != nullptr) *row = r;
+  return true;
+}
