@@ -238,36 +238,48 @@ bool boardfull() {
   return static_cast<long long>(current->pieces) == static_cast<long long>(width) * height;
 }
 
-void tamlo_internal::scoreplacement(int p, int column, int row) {
+// The scoring of scoreplacement, on position at, with the game's constants passed in so that the
+// search keeps them in registers.
+static inline void score(position &at, int p, const int *list, int target) {
   int o = p ^ 1;
-  int *mine = current->linescore[p];
-  int *theirs = current->linescore[o];
+  int *mine = at.linescore[p];
+  int *theirs = at.linescore[o];
   int gain = 0;
   int loss = 0;
-  for (const int *list = linesthrough[column][row]; *list >= 0; ++list) {
+  for (; *list >= 0; ++list) {
     int line = *list;
-    int score = mine[line];
-    gain += score;
+    int value = mine[line];
+    gain += value;
     loss += theirs[line];
-    score <<= 1;
-    mine[line] = score;
+    value <<= 1;
+    mine[line] = value;
     theirs[line] = 0;
     // Only the first completed line of the game names the winner.
-    if (score == wintarget && current->winner == 2) current->winner = static_cast<short>(p);
+    if (value == target && at.winner == 2) at.winner = static_cast<short>(p);
   }
-  current->total[p] += gain;
-  current->total[o] -= loss;
+  at.total[p] += gain;
+  at.total[o] -= loss;
+}
+
+// placedisc on position at. Discs stack from row 0 without gaps, so the first empty cell's row is
+// the number of discs in the column; counting them all takes no unpredictable branch.
+static inline int drop(position &at, int player, int column, int rows, int ***lines, int target) {
+  signed char *cells = at.cells[column];
+  int row = 0;
+  for (int y = 0; y < rows; ++y) row += cells[y] != 2;
+  if (row == rows) return -1;
+  cells[row] = static_cast<signed char>(player);
+  at.pieces += 1;
+  score(at, player, lines[column][row], target);
+  return row;
+}
+
+void tamlo_internal::scoreplacement(int p, int column, int row) {
+  score(*current, p, linesthrough[column][row], wintarget);
 }
 
 int tamlo_internal::placedisc(int player, int column) {
-  signed char *cells = current->cells[column];
-  int row = 0;
-  while (row < height && cells[row] != 2) ++row;
-  if (row == height) return -1;
-  cells[row] = static_cast<signed char>(player);
-  current->pieces += 1;
-  scoreplacement(player, column, row);
-  return row;
+  return drop(*current, player, column, height, linesthrough, wintarget);
 }
 
 bool playcolumn(int player, int column, int *row) {
@@ -279,7 +291,9 @@ bool playcolumn(int player, int column, int *row) {
   return r >= 0;
 }
 
-void tamlo_internal::pushposition() {
+// pushposition without setting current: makes the entry above old on first use and copies old
+// into it. Returns the new entry.
+static inline position &copyup() {
   const position &old = positions[depth];
   ++depth;
   position &next = positions[depth];
@@ -293,8 +307,10 @@ void tamlo_internal::pushposition() {
   next.total[0] = old.total[0];
   next.total[1] = old.total[1];
   next.winner = old.winner;
-  current = &next;
+  return next;
 }
+
+void tamlo_internal::pushposition() { current = &copyup(); }
 
 void tamlo_internal::popposition() {
   --depth;
@@ -312,6 +328,58 @@ int tamlo_internal::nextrandom() {
 
 void tamlo_internal::failallocationafter(int n) { failcountdown = n < 0 ? -1 : n; }
 
+// The best value for o of the replies from current when each reply ends at the depth limit: the
+// loop of searchvalue over its children, with each child's push, placement, winner test and leaf
+// totals worked out by reading current instead of copying it. The values, the cuts and the leaves
+// counted are those of the copying loop; the entry above is still made when first needed, as the
+// first push to that depth would.
+static int leafreplies(int o, int beta, int a, int columns, int rows, const int *order,
+                       int ***lines, int target) {
+  int p = o ^ 1;
+  if (depth + 1 == positionsmade) {
+    makeposition(positions[depth + 1]);
+    ++positionsmade;
+  }
+  const position &here = *current;
+  const int *mine = here.linescore[o];
+  const int *theirs = here.linescore[p];
+  const int before = here.winner;
+  const int totalmine = here.total[o];
+  const int totaltheirs = here.total[p];
+  const int win = 2147483647 - (depth + 1);
+  int best = -2147483647;
+  for (int i = 0; i < columns; ++i) {
+    int c = order[i];
+    const signed char *cells = here.cells[c];
+    int row = 0;
+    for (int y = 0; y < rows; ++y) row += cells[y] != 2;
+    if (row == rows) continue;
+    int gain = 0;
+    int loss = 0;
+    bool completes = false;
+    for (const int *list = lines[c][row]; *list >= 0; ++list) {
+      int line = *list;
+      gain += mine[line];
+      loss += theirs[line];
+      completes |= mine[line] << 1 == target;
+    }
+    int winner = before != 2 ? before : (completes ? o : 2);
+    int g;
+    if (winner == o) {
+      g = win;
+    } else {
+      ++leafcount;
+      g = (totalmine + gain) - (totaltheirs - loss);
+    }
+    if (g > best) {
+      best = g;
+      if (best > a) a = best;
+    }
+    if (best > beta) break;
+  }
+  return best;
+}
+
 int tamlo_internal::searchvalue(int p, int level, int alpha, int beta) {
   if (level == depth) {
     ++leafcount;
@@ -320,15 +388,21 @@ int tamlo_internal::searchvalue(int p, int level, int alpha, int beta) {
   int o = p ^ 1;
   int best = -2147483647;
   int a = alpha;
-  for (int i = 0; i < width; ++i) {
-    int c = columnorder[i];
-    pushposition();
-    if (placedisc(o, c) < 0) {
+  const int columns = width;
+  const int rows = height;
+  const int *order = columnorder;
+  int ***lines = linesthrough;
+  const int target = wintarget;
+  if (depth + 1 == level) return -leafreplies(o, beta, a, columns, rows, order, lines, target);
+  for (int i = 0; i < columns; ++i) {
+    position &next = copyup();
+    current = &next;
+    if (drop(next, o, order[i], rows, lines, target) < 0) {
       popposition();
       continue;
     }
     // A nearer win is worth more; a full board (no reply at all) ends up above any win.
-    int g = current->winner == o ? 2147483647 - depth : searchvalue(o, level, -beta, -a);
+    int g = next.winner == o ? 2147483647 - depth : searchvalue(o, level, -beta, -a);
     if (g > best) {
       best = g;
       if (best > a) a = best;
