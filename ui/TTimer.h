@@ -19,6 +19,8 @@ public:
     void SetEnabled(bool on);
     // Whether ticks are coming: enabled with a positive interval.
     bool Ticking() const { return timer.isActive(); }
+    // Milliseconds until the next tick, -1 while no ticks are coming.
+    int RemainingTime() const { return timer.remainingTime(); }
 
     TNotifyEvent OnTimer;
 
