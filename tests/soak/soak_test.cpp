@@ -131,8 +131,10 @@ protected:
             return std::to_string(pick(1, 9));
         if (kind <= 80)
             return std::to_string(pick(10, maxboardside));
+        if (kind <= 84)
+            return std::to_string(pick(maxboardside + 1, maxboardside + 3));
         if (kind <= 88)
-            return std::to_string(pick(maxboardside + 1, maxboardside + 2000));
+            return std::to_string(pick(maxboardside + 4, 100000));
         return odd[pick(0, static_cast<int>(std::size(odd)) - 1)];
     }
 
