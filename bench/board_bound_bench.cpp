@@ -16,8 +16,9 @@ namespace ti = tamlo_internal;
 namespace {
 
 // The columns of a game played from the empty side x side board until fill (in percent of the
-// cells) is reached with no winner, by the engine against itself at level 2.
-std::vector<int> midgame(int side, int fill)
+// cells) is reached with no winner, by the engine against itself at level 2: the first such game
+// after skipping skip of them.
+std::vector<int> midgame(int side, int fill, int skip)
 {
     const int target = side * side * fill / 100;
     for (unsigned seed = 1;; ++seed) {
@@ -34,7 +35,7 @@ std::vector<int> midgame(int side, int fill)
         }
         const bool won = haswon(0) || haswon(1);
         finishgame();
-        if (!won && static_cast<int>(columns.size()) == target)
+        if (!won && static_cast<int>(columns.size()) == target && skip-- == 0)
             return columns;
     }
 }
@@ -55,7 +56,8 @@ void movebench(benchmark::State &state)
     const int side = static_cast<int>(state.range(0));
     const int fill = static_cast<int>(state.range(1));
     const int level = static_cast<int>(state.range(2));
-    const std::vector<int> columns = midgame(side, fill);
+    const int game = static_cast<int>(state.range(3));
+    const std::vector<int> columns = midgame(side, fill, game);
     const int player = static_cast<int>(columns.size() % 2);
     const unsigned long long leaves = ti::leafcount;
     for (auto _ : state) {
@@ -76,26 +78,30 @@ void movebench(benchmark::State &state)
     state.counters["bound"] = maxboardside;
 }
 
+// Four games per board and fill, since the time a search takes depends much on the position.
 void level5args(benchmark::internal::Benchmark *bench)
 {
     for (int side : {16, 18, 20, 22, 24, 26})
-        for (int fill : {0, 25, 50})
-            bench->Args({side, fill, 5});
+        bench->Args({side, 0, 5, 0});
+    for (int side : {16, 18, 20, 22, 24, 26})
+        for (int fill : {10, 25, 40, 55})
+            for (int game = 0; game < 4; ++game)
+                bench->Args({side, fill, 5, game});
 }
 
 void level7args(benchmark::internal::Benchmark *bench)
 {
-    for (int side : {16, 18, 20, 22})
-        bench->Args({side, 0, 7});
+    for (int side : {14, 16, 18, 20, 22, 24})
+        bench->Args({side, 0, 7, 0});
 }
 
 BENCHMARK(movebench)
-    ->ArgNames({"side", "fill%", "level"})
+    ->ArgNames({"side", "fill%", "level", "game"})
     ->Apply(level5args)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+    ->MinTime(0.2);
 BENCHMARK(movebench)
-    ->ArgNames({"side", "fill%", "level"})
+    ->ArgNames({"side", "fill%", "level", "game"})
     ->Apply(level7args)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

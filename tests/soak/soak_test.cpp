@@ -385,7 +385,12 @@ TEST_P(Soak, WindowAndEngineAgreeThroughoutAndMemoryStaysFlat)
     std::printf("seed %u: %d results, %d invalid moves, %d About boxes, %d refusals, %d boxes over "
                 "another, resident %ld KiB after warm-up, %ld KiB at the end\n",
                 GetParam(), results, invalid, about, refusals, stacked, warmrss, endrss);
+#ifndef SOAK_SANITIZED
     EXPECT_LE(endrss - warmrss, 8 * 1024) << "resident memory grew by more than 8 MiB";
+#else
+    // AddressSanitizer keeps freed blocks in quarantine, so resident memory grows by design there;
+    // its leak checker watches memory in that build instead.
+#endif
 
     // The stream must have reached every kind of box, or it proved little about them.
     EXPECT_GT(results, 0);
