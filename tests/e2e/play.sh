@@ -84,7 +84,13 @@ poll 10 red_disc || fail "no red disc from the computer"
 
 "$xprobe" close "$window"
 exited() { ! kill -0 "$game_pid" 2>/dev/null; }
-poll 10 exited || fail "the game did not end when its window was closed"
+poll 10 exited || true
+if ! exited; then
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    echo "  visible window: $(xdotool getwindowname "$w")" >&2
+  done
+  fail "the game did not end when its window was closed"
+fi
 status=0
 wait "$game_pid" || status=$?
 game_pid=

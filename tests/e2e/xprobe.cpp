@@ -121,7 +121,8 @@ int Close(Screen &s, xcb_window_t window)
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(s.connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&event));
-    xcb_flush(s.connection);
+    // A round trip, so that the server has handled the event before this client goes away.
+    std::free(xcb_get_input_focus_reply(s.connection, xcb_get_input_focus(s.connection), nullptr));
     return 0;
 }
 

@@ -168,9 +168,11 @@ TEST(Timer, HandlerThatChangesTheIntervalAndOpensABoxIsNeverReentered)
     timer.OnTimer = [&](TObject *) {
         ++calls;
         deepest = std::max(deepest, ++depth);
-        timer.SetInterval(timer.Interval() == 10 ? 11 : 10);
-        ui::MessageBox(nullptr, QStringLiteral("tick"), QStringLiteral("Message"));
-        QTest::qWait(60);
+        if (depth == 1) { // a nested call only records itself
+            timer.SetInterval(timer.Interval() == 10 ? 11 : 10);
+            ui::MessageBox(nullptr, QStringLiteral("tick"), QStringLiteral("Message"));
+            QTest::qWait(60);
+        }
         --depth;
     };
     catcher.inside = [](QMessageBox *) { QTest::qWait(60); };
