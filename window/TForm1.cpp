@@ -16,7 +16,7 @@ static const int boardtop = 56;
 static const char abouttext[] =
     "Developed for the Kelmar 2001 event as TAMLO Verdisk by\n"
     "Ilvar Menoquist, third year, B.Tech. Computer Engineering, Roll No. 98CE1137\n"
-    "Room 214, Brackenfold Hall, Institute of Applied Sciences, Northmere";
+    "Room 214, Brackenfold Hall, Quellmoor Institute of Technology";
 
 // Reads a setting as the C library's decimal conversion does: leading white space, an optional
 // sign, then digits up to the first other character; no digits read as 0. Unlike the C library
