@@ -130,6 +130,7 @@ void TForm1::Button1Click(TObject *)
     if (mode == 1 && firstturn->isChecked()) {
         turn = 1;
         message->setText(QStringLiteral("Thinking..."));
+        message->repaint(); // shown while the search holds the event loop
         enginemove(turn, 7, &clickcolumn, gameon);
         turn = 1 - turn;
     }
