@@ -7,7 +7,7 @@ jobs=$(nproc)
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMLO_WERROR=ON
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure --timeout 900 -j "$jobs"
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: any report, leaks
 # included, ends the test that made it with a failure.
@@ -17,7 +17,7 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:print_stacktrace=1 \
 UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/robust/lsan.supp:print_suppressions=0 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  ctest --test-dir build/asan --output-on-failure --timeout 900 -j "$jobs"
 
 # The engine's fuzzer, for a minute.
 scripts/fuzz.sh 60

@@ -12,9 +12,8 @@ QString TitleFromFileName(const QString &path)
     const qsizetype stop = name.indexOf(QLatin1Char('.'));
     if (stop >= 0)
         name.truncate(stop);
-    if (name.isEmpty())
-        return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    // The first letter stays as it is.
+    return name.left(1) + name.mid(1).toLower();
 }
 
 QString ApplicationTitle()

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace ui {
 
-// The title made from a program file's name: the directory dropped, cut at the first full stop, the
-// first letter in capitals and every letter after it in lower case ("/usr/bin/tamlo" gives "Tamlo").
+// The title made from a program file's name: the directory dropped, cut at the first full stop, and
+// every letter after the first in lower case ("/usr/bin/tamlo" gives "tamlo", "TAMLO.EXE" "Tamlo").
 QString TitleFromFileName(const QString &path);
 
 // The running program's title, from the name of its executable file.

@@ -24,8 +24,10 @@ public:
 
     TNotifyEvent OnTimer;
 
-private:
+    // Delivers one tick now, as the timer itself does: OnTimer runs unless it is running already.
     void Tick();
+
+private:
     void Update();
 
     QTimer timer;

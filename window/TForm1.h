@@ -12,10 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-// The largest Width and the largest Height Start Game accepts. The computer's move searches five
-// moves ahead over every column; measured in mid-game on one 2 GHz core, it takes up to about half a
-// second on 26 x 26 and up to about two seconds on 28 x 28, with memory below 3 MiB either way.
-constexpr int maxboardside = 26;
+// The largest Width and the largest Height Start Game accepts. The slowest move the computer makes
+// is the opening of a match it starts, seven moves deep on the empty board: measured on one 2 GHz
+// core, about 0.6 s on 18 x 18, 1.4 s on 20 x 20 and 3 s on 22 x 22. Its five-move replies in
+// mid-game stay under 0.1 s at 20 x 20, and memory stays below 3 MiB.
+constexpr int maxboardside = 20;
 
 class TForm1 : public TForm {
 public:

@@ -3,7 +3,6 @@
 // mouse-ups anywhere, resizes down to 1 x 1, timer ticks (called and real), the About box. Every
 // message box is closed from a timer through the real modal loop. Throughout, the window and the
 // engine must agree, no two boxes of one origin may be open at once, and memory must stay flat.
-#include "Dispatch.h"
 #include "TForm1.h"
 #include "tamlo.h"
 #include "tamlo_internal.h"
@@ -226,10 +225,9 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
 
-    void tick()
-    {
-        ui::Dispatch([this] { form.Timer1Timer(form.Timer1); });
-    }
+    // A tick as the form's timer delivers it: never inside a tick that is still running, as when
+    // the tick's own box is open.
+    void tick() { form.Timer1->Tick(); }
 
     void act()
     {
@@ -265,7 +263,9 @@ protected:
         bool resultopen = false;
         int tickboxes = 0;
         int buttonboxes = 0;
+        std::string texts;
         for (QMessageBox *box : boxes) {
+            texts += " \"" + box->text().toStdString() + "\"";
             const Origin origin = originof(box);
             if (origin == Origin::unknown)
                 ADD_FAILURE() << "unexpected box \"" << box->text().toStdString() << "\" captioned \""
@@ -274,8 +274,8 @@ protected:
             buttonboxes += origin == Origin::button;
             resultopen = resultopen || isresult(box->text().toStdString());
         }
-        EXPECT_LE(tickboxes, 1) << "boxes from the tick open at once";
-        EXPECT_LE(buttonboxes, 1) << "boxes from the buttons open at once";
+        EXPECT_LE(tickboxes, 1) << "boxes from the tick open at once:" << texts;
+        EXPECT_LE(buttonboxes, 1) << "boxes from the buttons open at once:" << texts;
         maxopen = std::max(maxopen, static_cast<int>(boxes.size()));
 
         if (resultopen) {

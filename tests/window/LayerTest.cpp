@@ -256,17 +256,17 @@ struct TitleCase {
 
 class Titles : public testing::TestWithParam<TitleCase> {};
 
-TEST_P(Titles, FromTheFileNameCutAtTheFirstStopWithOneCapital)
+TEST_P(Titles, FromTheFileNameCutAtTheFirstStopTheRestInLowerCase)
 {
     EXPECT_EQ(ui::TitleFromFileName(QString::fromUtf8(GetParam().path)).toStdString(),
               GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layer, Titles,
-                         testing::Values(TitleCase{"/usr/games/tamlo", "Tamlo"},
+                         testing::Values(TitleCase{"/usr/games/tamlo", "tamlo"},
                                          TitleCase{"TAMLO.EXE", "Tamlo"},
-                                         TitleCase{"/opt/a.b/my.Game.bin", "My"},
-                                         TitleCase{"build/window/tAmLo", "Tamlo"},
+                                         TitleCase{"/opt/a.b/my.Game.bin", "my"},
+                                         TitleCase{"build/window/tAmLo", "tamlo"},
                                          TitleCase{".hidden", ""}));
 
 } // namespace
