@@ -347,29 +347,33 @@ static int leafreplies(int o, int beta, int a, int columns, int rows, const int 
   const int totalmine = here.total[o];
   const int totaltheirs = here.total[p];
   const int win = 2147483647 - (depth + 1);
+  const int half = target >> 1;
   int best = -2147483647;
+  unsigned long long leaves = 0;  // kept here and added once, off the loop's path
   for (int i = 0; i < columns; ++i) {
     int c = order[i];
     const signed char *cells = here.cells[c];
     int row = 0;
     for (int y = 0; y < rows; ++y) row += cells[y] != 2;
     if (row == rows) continue;
-    int gain = 0;
-    int loss = 0;
+    // Mine gains the scores the disc doubles and theirs loses the scores it wipes out, so both
+    // add to the difference.
+    int change = 0;
     bool completes = false;
     for (const int *list = lines[c][row]; *list >= 0; ++list) {
       int line = *list;
-      gain += mine[line];
-      loss += theirs[line];
-      completes |= mine[line] << 1 == target;
+      int value = mine[line];
+      change += value + theirs[line];
+      // Doubling half the winning score completes the line.
+      completes |= value == half;
     }
     int winner = before != 2 ? before : (completes ? o : 2);
     int g;
     if (winner == o) {
       g = win;
     } else {
-      ++leafcount;
-      g = (totalmine + gain) - (totaltheirs - loss);
+      ++leaves;
+      g = totalmine - totaltheirs + change;
     }
     if (g > best) {
       best = g;
@@ -377,6 +381,7 @@ static int leafreplies(int o, int beta, int a, int columns, int rows, const int 
     }
     if (best > beta) break;
   }
+  leafcount += leaves;
   return best;
 }
 
