@@ -4,13 +4,12 @@
 // out, the result box closed from a timer through the real modal loop, then the window and the
 // application torn down as at the program's end. Exits 1 when the match did not run to its
 // result, or the engine still holds memory at the end.
+#include "Offscreen.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "tamlo_internal.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -23,15 +22,7 @@ namespace ti = tamlo_internal;
 
 int main()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (getenv("XDG_RUNTIME_DIR") == nullptr) {
-        const QByteArray runtime = QDir::tempPath().toUtf8() + "/tamlo-memcheck-runtime";
-        QDir().mkpath(QString::fromUtf8(runtime));
-        QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner |
-                                                              QFileDevice::WriteOwner |
-                                                              QFileDevice::ExeOwner);
-        setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
-    }
+    useoffscreenplatform("tamlo-memcheck-runtime");
     int argc = 1;
     char name[] = "tamlo_memcheck_match";
     char *argv[] = {name, nullptr};

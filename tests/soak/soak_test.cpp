@@ -3,6 +3,7 @@
 // mouse-ups anywhere, resizes down to 1 x 1, timer ticks (called and real), the About box. Every
 // message box is closed from a timer through the real modal loop. Throughout, the window and the
 // engine must agree, no two boxes of one origin may be open at once, and memory must stay flat.
+#include "Offscreen.h"
 #include "TForm1.h"
 #include "tamlo.h"
 #include "tamlo_internal.h"
@@ -11,9 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -414,16 +413,7 @@ static void quietsizehints(QtMsgType type, const QMessageLogContext &context, co
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietsizehints);
-    // The build lists the tests by running this program, without the test's environment.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (getenv("XDG_RUNTIME_DIR") == nullptr) {
-        const QByteArray runtime = QDir::tempPath().toUtf8() + "/tamlo-soak-runtime";
-        QDir().mkpath(QString::fromUtf8(runtime));
-        QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner |
-                                                              QFileDevice::WriteOwner |
-                                                              QFileDevice::ExeOwner);
-        setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
-    }
+    useoffscreenplatform("tamlo-soak-runtime");
     testing::InitGoogleTest(&argc, argv);
     int qtargc = 1;
     char *qtargv[] = {argv[0], nullptr};
