@@ -353,8 +353,10 @@ static int leafreplies(int o, int beta, int a, int columns, int rows, const int 
   for (int i = 0; i < columns; ++i) {
     int c = order[i];
     const signed char *cells = here.cells[c];
+    // Here the scan stops at the first empty cell: fewer instructions than drop's count, and it
+    // measures faster in this loop (in drop, where stores follow, the count does).
     int row = 0;
-    for (int y = 0; y < rows; ++y) row += cells[y] != 2;
+    while (row < rows && cells[row] != 2) ++row;
     if (row == rows) continue;
     // Mine gains the scores the disc doubles and theirs loses the scores it wipes out, so both
     // add to the difference.
