@@ -344,6 +344,9 @@ static int leafreplies(int o, int beta, int a, int columns, int rows, const int 
   const int *mine = here.linescore[o];
   const int *theirs = here.linescore[p];
   const int before = here.winner;
+  // A reply wins for o when o had already won or, with no winner yet, it completes a line.
+  const bool alreadywon = before == o;
+  const bool open = before == 2;
   const int totalmine = here.total[o];
   const int totaltheirs = here.total[p];
   const int win = 2147483647 - (depth + 1);
@@ -369,9 +372,8 @@ static int leafreplies(int o, int beta, int a, int columns, int rows, const int 
       // Doubling half the winning score completes the line.
       completes |= value == half;
     }
-    int winner = before != 2 ? before : (completes ? o : 2);
     int g;
-    if (winner == o) {
+    if (alreadywon || (open && completes)) {
       g = win;
     } else {
       ++leaves;
