@@ -2,7 +2,7 @@
 set(CPACK_PACKAGE_NAME tamlo)
 set(CPACK_PACKAGE_VENDOR "Kelmar")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row on an upright grid")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line up four discs on an upright grid")
 set(CPACK_PACKAGE_DESCRIPTION "Two sides take turns dropping discs into the columns of an upright grid,\n\
 and the first to line up four discs across, up or along a diagonal wins. Play against the\n\
 computer, against a friend sharing the mouse, or watch the computer play itself.")
