@@ -1,25 +1,11 @@
 // Running out of memory: whichever allocation fails, the engine frees what the game made, is left
 // with no game set up, reports std::bad_alloc, and starts the next game as if nothing happened.
+#include "NoGame.h"
 #include "engine_test_support.h"
 
 #include <new>
 
 namespace {
-
-void expectnogame() {
-  EXPECT_FALSE(ti::gameinprogress);
-  EXPECT_FALSE(ti::moveinprogress);
-  EXPECT_EQ(ti::depth, 0);
-  EXPECT_EQ(ti::current, &ti::positions[0]);
-  EXPECT_EQ(ti::positionsmade, 0);
-  EXPECT_EQ(ti::blocksheld, 0);
-  for (const ti::position &entry : ti::positions) {
-    EXPECT_EQ(entry.cells, nullptr);
-    EXPECT_EQ(entry.linescore[0], nullptr);
-  }
-  EXPECT_EQ(ti::linesthrough, nullptr);
-  EXPECT_EQ(ti::columnorder, nullptr);
-}
 
 // The next game works in full: a move of each kind, and a clean finish.
 void expectworkinggame() {

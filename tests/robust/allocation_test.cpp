@@ -3,6 +3,7 @@
 // one, and inside deep searches. Each allocation of the step is made to fail in turn; every time
 // std::bad_alloc comes out, nothing is left allocated or half set up, and the next game plays to
 // its end. In the sanitizer tree LeakSanitizer checks the same from outside the engine's counts.
+#include "NoGame.h"
 #include "tamlo.h"
 #include "tamlo_internal.h"
 
@@ -110,16 +111,7 @@ TEST_P(StackFailure, EachAllocationOfTheStepFailsCleanly) {
     EXPECT_THROW(step(s), std::bad_alloc);
     // Exactly the allocations before the failing one went through.
     EXPECT_EQ(ti::allocationsmade - start, fail);
-    EXPECT_FALSE(ti::gameinprogress);
-    EXPECT_FALSE(ti::moveinprogress);
-    EXPECT_EQ(ti::depth, 0);
-    EXPECT_EQ(ti::current, &ti::positions[0]);
-    EXPECT_EQ(ti::positionsmade, 0);
-    EXPECT_EQ(ti::blocksheld, 0);
-    for (const ti::position &entry : ti::positions) {
-      EXPECT_EQ(entry.cells, nullptr);
-      EXPECT_EQ(entry.linescore[0], nullptr);
-    }
+    expectnogame();
     ti::failallocationafter(-1);
     playtotheend();
   }
