@@ -1,28 +1,29 @@
-// Modal boxes and the application's title. Each box runs a nested event loop: the other windows
+// Modal boxes and the application's title. Each box runs a nested message loop: the other windows
 // take no input meanwhile, while timers, painting and resizing go on.
 #ifndef DIALOGS_H
 #define DIALOGS_H
 
-#include <QString>
+#include <string>
 
-class QWidget;
+class TForm;
 
 namespace ui {
 
-// The title made from a program file's name: the directory dropped, cut at the first full stop, and
-// every letter after the first in lower case ("/usr/bin/tamlo" gives "tamlo", "TAMLO.EXE" "Tamlo").
-QString TitleFromFileName(const QString &path);
+// The title made from a program file's name: the directory dropped (at / or \), cut at the first
+// full stop, and every letter after the first in lower case ("/usr/bin/tamlo" gives "tamlo",
+// "C:\Games\TAMLO.EXE" "Tamlo").
+std::string TitleFromFileName(const std::string &path);
 
 // The running program's title, from the name of its executable file.
-QString ApplicationTitle();
+std::string ApplicationTitle();
 
-// A box with text and caption, the buttons OK (the default) and Cancel, and no icon. Returns when
-// it is closed; which button closed it is not reported.
-void MessageBox(QWidget *owner, const QString &text, const QString &caption);
+// A box with text and caption, owned by owner (which may be null), the buttons OK (the default) and
+// Cancel, and no icon. Returns when it is closed; which button closed it is not reported.
+void MessageBox(TForm *owner, const std::string &text, const std::string &caption);
 
 // The exception box: the message with a full stop added, the application's title as caption, an
 // OK button and a stop icon.
-void ShowException(const QString &message);
+void ShowException(const std::string &message);
 
 }
 

@@ -2,8 +2,6 @@
 
 #include "Dialogs.h"
 
-#include <QString>
-
 #include <exception>
 
 namespace ui {
@@ -13,9 +11,9 @@ void Dispatch(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
+        ShowException(error.what());
     } catch (...) {
-        ShowException(QStringLiteral("Unknown exception"));
+        ShowException("Unknown exception");
     }
 }
 

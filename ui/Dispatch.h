@@ -1,6 +1,5 @@
-// The one place through which every event handler is called. Qt does not carry exceptions through
-// its event loop, so an exception escaping a handler is caught here, shown in the exception box,
-// and the loop goes on.
+// The one place through which every event handler is called. An exception escaping a handler is
+// caught here, shown in the exception box, and the message loop goes on.
 #ifndef DISPATCH_H
 #define DISPATCH_H
 

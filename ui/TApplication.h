@@ -1,14 +1,12 @@
-// The application: sets up the toolkit, creates the main form, runs the event loop until the main
-// form is closed. It hands the toolkit only the program's name; the program reads no arguments.
+// The application: sets up the platform, creates the main form, runs the message loop until the
+// main form is closed. The program's arguments are not read.
 #ifndef TAPPLICATION_H
 #define TAPPLICATION_H
 
-#include <QString>
-#include <QWidget>
+#include "TForm.h"
 
 #include <memory>
-
-class QApplication;
+#include <string>
 
 class TApplication {
 public:
@@ -17,8 +15,9 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
-    // Ties the running windows to the desktop entry named id (id.desktop).
-    void Initialize(const QString &desktopid);
+    // Ties the running windows to the desktop entry named id (id.desktop) where the platform has
+    // such entries.
+    void Initialize(const std::string &desktopid);
 
     // Creates a form of class T; the first one created becomes the main form.
     template <class T> void CreateForm(T *&form)
@@ -28,16 +27,17 @@ public:
             mainform = form;
     }
 
-    // Shows the main form and runs the event loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed.
     void Run();
 
-    QString Title() const;
+    // The application's title, from the program file's name.
+    std::string Title() const;
+
+    struct Peer;
 
 private:
-    int toolkitargc = 1;
-    char *toolkitargv[2];
-    std::unique_ptr<QApplication> application;
-    QWidget *mainform = nullptr;
+    std::unique_ptr<Peer> peer;
+    TForm *mainform = nullptr;
 };
 
 #endif

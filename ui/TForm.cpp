@@ -1,125 +1,91 @@
+// The part of a form that every platform shares: reading its resource, making its components and
+// wiring their events. The window itself is the backend's (CreatePeer, Loaded).
 #include "TForm.h"
 
 #include "Dispatch.h"
+#include "FormResource.h"
 
-#include <QFont>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QVariant>
+#include <utility>
 
-TForm::TForm(QWidget *parent) : QWidget(parent), Canvas(&canvas) {}
+namespace {
 
-TForm::~TForm() = default;
-
-void TForm::LoadBounds()
+TColor ColorNamed(const std::string &name)
 {
-    const QVariant pixels = property("fontPixelSize");
-    if (pixels.isValid()) {
-        QFont sized = font();
-        sized.setPixelSize(pixels.toInt());
-        setFont(sized);
+    static const std::pair<const char *, TColor> colours[] = {
+        {"clBlack", clBlack}, {"clWhite", clWhite}, {"clBlue", clBlue},
+        {"clRed", clRed},     {"clYellow", clYellow},
+    };
+    for (const auto &colour : colours)
+        if (name == colour.first)
+            return colour.second;
+    throw std::runtime_error("Form resource: unknown colour " + name);
+}
+
+// The handler the resource names for an event, empty when it names none. The backends call every
+// handler through ui::Dispatch.
+template <class Handler>
+Handler Wired(const TResourceObject &object, const char *event,
+              const std::map<std::string, Handler> &handlers)
+{
+    const std::string name = object.Name(event);
+    if (name.empty())
+        return nullptr;
+    const auto found = handlers.find(name);
+    if (found == handlers.end())
+        throw std::runtime_error("Form resource: " + object.name + "." + event + " names " + name +
+                                 ", which the form does not publish");
+    return found->second;
+}
+
+} // namespace
+
+TForm::TForm(const std::string &resource, const TPublishedEvents &events) : Canvas(&canvas)
+{
+    const TResourceObject form = ParseFormResource(resource);
+    color = ColorNamed(form.Name("Color", "clWhite"));
+    CreatePeer(form);
+    OnClick = Wired(form, "OnClick", events.notify);
+    OnPaint = Wired(form, "OnPaint", events.notify);
+    OnResize = Wired(form, "OnResize", events.notify);
+    OnMouseUp = Wired(form, "OnMouseUp", events.mouse);
+    for (const TResourceObject &child : form.children)
+        LoadComponent(child, events);
+    Loaded();
+}
+
+void TForm::LoadComponent(const TResourceObject &object, const TPublishedEvents &events)
+{
+    std::unique_ptr<TObject> component;
+    if (object.classname == "TTimer") {
+        auto timer = std::make_unique<TTimer>();
+        timer->SetEnabled(object.Flag("Enabled", true));
+        timer->SetInterval(object.Number("Interval", 1000));
+        timer->OnTimer = Wired(object, "OnTimer", events.notify);
+        component = std::move(timer);
+    } else {
+        std::unique_ptr<TControl> control;
+        if (object.classname == "TLabel")
+            control = std::make_unique<TLabel>(this, object);
+        else if (object.classname == "TEdit")
+            control = std::make_unique<TEdit>(this, object);
+        else if (object.classname == "TButton")
+            control = std::make_unique<TButton>(this, object);
+        else if (object.classname == "TCheckBox")
+            control = std::make_unique<TCheckBox>(this, object);
+        else if (object.classname == "TRadioButton")
+            control = std::make_unique<TRadioButton>(this, object);
+        else
+            throw std::runtime_error("Form resource: " + object.name + " is of unknown class " +
+                                     object.classname);
+        control->OnClick = Wired(object, "OnClick", events.notify);
+        component = std::move(control);
     }
-    const QVariant bounds = property("outerGeometry");
-    if (!bounds.isValid())
-        return;
-    outer = bounds.toRect();
-    move(outer.topLeft());
+    if (!byname.emplace(object.name, component.get()).second)
+        throw std::runtime_error("Form resource: two components named " + object.name);
+    components.push_back(std::move(component));
 }
 
-void TForm::FitFrame()
+TControl::TControl(TForm *, const TResourceObject &object)
+    : name(object.name), taborder(object.Number("TabOrder", -1))
 {
-    if (framefitted || outer.isNull())
-        return;
-    const QSize frame = frameGeometry().size() - size();
-    if (frame.width() <= 0 && frame.height() <= 0)
-        return;
-    framefitted = true;
-    resize(outer.size() - frame);
-}
-
-void TForm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    FitFrame();
-}
-
-void TForm::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    FitFrame();
-}
-
-void TForm::Repaint() { repaint(); }
-
-void TForm::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    canvas.SetPainter(&painter);
-    if (OnPaint)
-        ui::Dispatch([this] { OnPaint(this); });
-    canvas.SetPainter(nullptr);
-}
-
-void TForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (OnResize)
-        ui::Dispatch([this] { OnResize(this); });
-}
-
-void TForm::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        leftpressed = true;
-    event->accept();
-}
-
-static TShiftState ShiftOf(const QMouseEvent *event)
-{
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    if (keys & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (keys & Qt::AltModifier)
-        shift |= ssAlt;
-    if (keys & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons held = event->buttons();
-    if (held & Qt::LeftButton)
-        shift |= ssLeft;
-    if (held & Qt::RightButton)
-        shift |= ssRight;
-    if (held & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
-
-void TForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    TMouseButton button;
-    switch (event->button()) {
-    case Qt::LeftButton:
-        button = TMouseButton::mbLeft;
-        break;
-    case Qt::RightButton:
-        button = TMouseButton::mbRight;
-        break;
-    case Qt::MiddleButton:
-        button = TMouseButton::mbMiddle;
-        break;
-    default:
-        return;
-    }
-    // Qt keeps sending the pointer to the widget the button went down on, inside it or not.
-    const QPoint at = event->position().toPoint();
-    const TShiftState shift = ShiftOf(event);
-    if (button == TMouseButton::mbLeft) {
-        const bool clicked = leftpressed && rect().contains(at);
-        leftpressed = false;
-        if (clicked && OnClick)
-            ui::Dispatch([this] { OnClick(this); });
-    }
-    if (OnMouseUp)
-        ui::Dispatch([this, button, shift, at] { OnMouseUp(this, button, shift, at.x(), at.y()); });
 }

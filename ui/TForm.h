@@ -1,22 +1,43 @@
-// A top-level form: its client area, a canvas on it and the form events. The board-like content a
-// form draws on its canvas is painted inside Qt's paint event, through OnPaint; Repaint() runs that
-// paint at once, so a handler that draws sees its picture on the screen before it returns.
+// A top-level form: made from its resource, with its controls and timers, a client area, a canvas
+// on it and the form events. What a form draws on its canvas is painted inside the platform's paint,
+// through OnPaint; Repaint() runs that paint at once, so that a handler that draws sees its picture
+// on the screen before it returns.
 #ifndef TFORM_H
 #define TFORM_H
 
 #include "TCanvas.h"
+#include "TControl.h"
+#include "TTimer.h"
 #include "TTypes.h"
 
-#include <QRect>
-#include <QWidget>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-class TForm : public QWidget {
+// The handlers a form offers to its resource, by name: "Button1Click" and the like.
+struct TPublishedEvents {
+    std::map<std::string, TNotifyEvent> notify;
+    std::map<std::string, TMouseEvent> mouse;
+};
+
+class TForm : public TObject {
 public:
-    explicit TForm(QWidget *parent = nullptr);
     ~TForm() override;
 
-    int ClientWidth() const { return QWidget::width(); }
-    int ClientHeight() const { return QWidget::height(); }
+    std::string Caption() const;
+    TColor Color() const { return color; }
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // Resizes the client area (the frame follows).
+    void SetClientSize(int width, int height);
+    // The outer frame's position and size on the screen, as far as the platform reports them.
+    TRect BoundsRect() const;
+
+    void Show();
+    void Close();
+    bool Visible() const;
 
     // Paints the whole form now: the background, then OnPaint with the canvas ready.
     void Repaint();
@@ -25,31 +46,52 @@ public:
 
     TNotifyEvent OnPaint;
     TNotifyEvent OnResize;
-    // The left button pressed and released over the form.
+    // The left button pressed and released over the form's free area.
     TNotifyEvent OnClick;
-    // Any button released after a press on the form, wherever the pointer is by then.
+    // Any button released after a press on the form, wherever the pointer is by then; X and Y are
+    // relative to the client area, negative left of or above it.
     TMouseEvent OnMouseUp;
 
-protected:
-    // Applies what the form's resource says beyond Qt's own properties: "fontPixelSize", the
-    // font's height in pixels, and "outerGeometry", the frame's position and outer size. Until a
-    // window manager reports the frame, the client area keeps the size the resource gives it.
-    void LoadBounds();
+    // Controls and timers the resource made, in its order.
+    const std::vector<std::unique_ptr<TObject>> &Components() const { return components; }
+    // The component the resource named name, of class T; throws std::runtime_error when there is
+    // none of that class.
+    template <class T> T *Component(const std::string &componentname) const
+    {
+        const auto found = byname.find(componentname);
+        T *component = found == byname.end() ? nullptr : dynamic_cast<T *>(found->second);
+        if (component == nullptr)
+            throw std::runtime_error("Component " + componentname + " not found");
+        return component;
+    }
 
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    // The backend's top-level window.
+    struct Peer;
+    Peer *GetPeer() const { return peer.get(); }
+
+protected:
+    // Makes the form from its resource: its properties, then each control and timer, with every
+    // event the resource names wired to the handler of that name in events. A handler the resource
+    // names that events lacks throws std::runtime_error.
+    TForm(const std::string &resource, const TPublishedEvents &events);
 
 private:
-    void FitFrame();
+    void LoadComponent(const struct TResourceObject &object, const TPublishedEvents &events);
+    // Made by the backend: the top-level window from the form's own properties, hidden, sending no
+    // events until Loaded() has run; then, with every control made, the tab order and the first
+    // focus.
+    void CreatePeer(const struct TResourceObject &object);
+    void Loaded();
 
     TCanvas canvas;
-    QRect outer;
-    bool framefitted = false;
-    bool leftpressed = false;
+    TColor color = clWhite;
+    std::vector<std::unique_ptr<TObject>> components;
+    std::map<std::string, TObject *> byname;
+    // The backend deletes its own peer: its type is known there alone.
+    struct PeerDeleter {
+        void operator()(Peer *p) const;
+    };
+    std::unique_ptr<Peer, PeerDeleter> peer;
 };
 
 #endif

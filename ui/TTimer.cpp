@@ -1,17 +1,12 @@
+// The timer's interval rules, the same on every platform; the backend only starts and stops the
+// platform's timer (Update) and calls Tick when it fires.
 #include "TTimer.h"
 
 #include "Dispatch.h"
 
-TTimer::TTimer(QObject *owner) : QObject(owner)
-{
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, this, &TTimer::Tick);
-    Update();
-}
-
 void TTimer::SetInterval(int milliseconds)
 {
-    // Qt restarts a running timer even for its current interval; here that must change nothing.
+    // A platform timer restarts for its current interval too; here that must change nothing.
     if (milliseconds == interval)
         return;
     interval = milliseconds;
@@ -24,14 +19,6 @@ void TTimer::SetEnabled(bool on)
         return;
     enabled = on;
     Update();
-}
-
-void TTimer::Update()
-{
-    if (enabled && interval > 0)
-        timer.start(interval);
-    else
-        timer.stop();
 }
 
 void TTimer::Tick()

@@ -6,34 +6,38 @@
 
 #include "TTypes.h"
 
-#include <QObject>
-#include <QTimer>
+#include <memory>
 
-class TTimer : public QObject {
+class TTimer : public TObject {
 public:
-    explicit TTimer(QObject *owner = nullptr);
+    TTimer();
+    ~TTimer() override;
 
     int Interval() const { return interval; }
     void SetInterval(int milliseconds);
     bool Enabled() const { return enabled; }
     void SetEnabled(bool on);
     // Whether ticks are coming: enabled with a positive interval.
-    bool Ticking() const { return timer.isActive(); }
+    bool Ticking() const { return enabled && interval > 0; }
     // Milliseconds until the next tick, -1 while no ticks are coming.
-    int RemainingTime() const { return timer.remainingTime(); }
+    int RemainingTime() const;
 
     TNotifyEvent OnTimer;
 
-    // Delivers one tick now, as the timer itself does: OnTimer runs unless it is running already.
+    // Delivers one tick now, as the platform's timer does: OnTimer runs unless it is running already.
     void Tick();
 
+    // The platform's repeating timer behind this one.
+    struct Peer;
+
 private:
+    // Starts or stops the platform's timer to match Ticking() and the interval (made by the backend).
     void Update();
 
-    QTimer timer;
     int interval = 1000;
     bool enabled = true;
     bool inhandler = false;
+    std::unique_ptr<Peer> peer;
 };
 
 #endif

@@ -1,20 +1,44 @@
-// The small vocabulary the forms share: senders, colours, mouse buttons and shift states, handlers.
+// The small vocabulary the forms share: objects, colours, rectangles, mouse buttons and shift
+// states, and the handlers events call. Nothing here knows the platform.
 #ifndef TTYPES_H
 #define TTYPES_H
 
-#include <QObject>
-#include <QRgb>
-
+#include <cstdint>
 #include <functional>
 
-using TObject = QObject;
+// The base of everything that can send an event: forms, controls, timers.
+class TObject {
+public:
+    TObject() = default;
+    virtual ~TObject() = default;
+    TObject(const TObject &) = delete;
+    TObject &operator=(const TObject &) = delete;
+};
 
-using TColor = QRgb;
-constexpr TColor clBlack = 0xff000000u;
-constexpr TColor clWhite = 0xffffffffu;
-constexpr TColor clBlue = 0xff0000ffu;
-constexpr TColor clRed = 0xffff0000u;
-constexpr TColor clYellow = 0xffffff00u;
+// A colour as Windows keeps it: red in the lowest byte, then green, then blue.
+using TColor = std::uint32_t;
+constexpr TColor RGBColor(int red, int green, int blue)
+{
+    return static_cast<TColor>(red) | static_cast<TColor>(green) << 8 |
+           static_cast<TColor>(blue) << 16;
+}
+constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xffu); }
+constexpr int GreenOf(TColor c) { return static_cast<int>(c >> 8 & 0xffu); }
+constexpr int BlueOf(TColor c) { return static_cast<int>(c >> 16 & 0xffu); }
+
+constexpr TColor clBlack = RGBColor(0, 0, 0);
+constexpr TColor clWhite = RGBColor(255, 255, 255);
+constexpr TColor clBlue = RGBColor(0, 0, 255);
+constexpr TColor clRed = RGBColor(255, 0, 0);
+constexpr TColor clYellow = RGBColor(255, 255, 0);
+
+// Left, top, right, bottom; the right and bottom edges are outside the rectangle.
+struct TRect {
+    int Left;
+    int Top;
+    int Right;
+    int Bottom;
+};
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

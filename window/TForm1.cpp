@@ -1,14 +1,10 @@
 #include "TForm1.h"
 
 #include "Dialogs.h"
-#include "Dispatch.h"
 #include "tamlo.h"
-#include "ui_TForm1.h"
-
-#include <QByteArray>
-#include <QVariant>
 
 #include <climits>
+#include <string>
 
 // The board's top edge, just below the settings strip.
 static const int boardtop = 56;
@@ -21,10 +17,9 @@ static const char abouttext[] =
 // Reads a setting as the C library's decimal conversion does: leading white space, an optional
 // sign, then digits up to the first other character; no digits read as 0. Unlike the C library
 // into an int, digits beyond an int's range stop at INT_MAX or INT_MIN rather than wrapping.
-static int readnumber(const QString &text)
+static int readnumber(const std::string &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    const char *p = bytes.constData();
+    const char *p = text.c_str();
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
         ++p;
     bool negative = false;
@@ -54,50 +49,43 @@ static bool enginemove(int player, int level, int *column, bool &gameon)
     }
 }
 
-TForm1::TForm1(QWidget *parent)
-    : TForm(parent), cols(10), rows(10), clickcolumn(0), clickused(0), gameon(false), turn(0),
-      mode(1), levelvalue(0)
+// The form's resource (TForm1.form), compiled into the program.
+extern const char TForm1_resource[];
+
+TPublishedEvents TForm1::Published()
 {
-    Q_INIT_RESOURCE(tamlo);
-    Ui::Form1 form;
-    form.setupUi(this);
-    width = form.width;
-    height = form.height;
-    Button1 = form.Button1;
-    message = form.message;
-    Label1 = form.Label1;
-    Label2 = form.Label2;
-    firstturn = form.firstturn;
-    Button2 = form.Button2;
-    hh = form.hh;
-    cc = form.cc;
-    hc = form.hc;
-    level = form.level;
-    Label3 = form.Label3;
-    delay = form.delay;
-    Label4 = form.Label4;
-    Timer1 = new TTimer(this);
-    Timer1->SetInterval(property("timer1Interval").toInt());
-    Timer1->SetEnabled(property("timer1Enabled").toBool());
-    LoadBounds();
-
-    Timer1->OnTimer = [this](TObject *sender) { Timer1Timer(sender); };
-    OnClick = [this](TObject *sender) { FormClick(sender); };
-    OnMouseUp = [this](TObject *sender, TMouseButton button, TShiftState shift, int x, int y) {
-        FormMouseUp(sender, button, shift, x, y);
+    TPublishedEvents events;
+    auto notify = [&](const char *name, void (TForm1::*handler)(TObject *)) {
+        events.notify[name] = [this, handler](TObject *sender) { (this->*handler)(sender); };
     };
-    OnPaint = [this](TObject *sender) { FormPaint(sender); };
-    OnResize = [this](TObject *sender) { FormResize(sender); };
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { ui::Dispatch([this] { Button1Click(Button1); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { ui::Dispatch([this] { Button2Click(Button2); }); });
-    connect(hc, &QRadioButton::clicked, this, [this] { ui::Dispatch([this] { hcClick(hc); }); });
-    connect(hh, &QRadioButton::clicked, this, [this] { ui::Dispatch([this] { hhClick(hh); }); });
-    connect(cc, &QRadioButton::clicked, this, [this] { ui::Dispatch([this] { ccClick(cc); }); });
+    notify("Button1Click", &TForm1::Button1Click);
+    notify("FormResize", &TForm1::FormResize);
+    notify("FormPaint", &TForm1::FormPaint);
+    notify("FormClick", &TForm1::FormClick);
+    notify("Button2Click", &TForm1::Button2Click);
+    notify("hcClick", &TForm1::hcClick);
+    notify("hhClick", &TForm1::hhClick);
+    notify("ccClick", &TForm1::ccClick);
+    notify("Timer1Timer", &TForm1::Timer1Timer);
+    events.mouse["FormMouseUp"] = [this](TObject *sender, TMouseButton button, TShiftState shift,
+                                         int x, int y) { FormMouseUp(sender, button, shift, x, y); };
+    return events;
+}
 
-    width->setText(QStringLiteral("7"));
-    height->setText(QStringLiteral("5"));
+TForm1::TForm1()
+    : TForm(TForm1_resource, Published()), width(Component<TEdit>("width")),
+      height(Component<TEdit>("height")), Button1(Component<TButton>("Button1")),
+      message(Component<TEdit>("message")), Label1(Component<TLabel>("Label1")),
+      Label2(Component<TLabel>("Label2")), firstturn(Component<TCheckBox>("firstturn")),
+      Button2(Component<TButton>("Button2")), hh(Component<TRadioButton>("hh")),
+      cc(Component<TRadioButton>("cc")), hc(Component<TRadioButton>("hc")),
+      Timer1(Component<TTimer>("Timer1")), level(Component<TEdit>("level")),
+      Label3(Component<TLabel>("Label3")), delay(Component<TEdit>("delay")),
+      Label4(Component<TLabel>("Label4")), cols(10), rows(10), clickcolumn(0), clickused(0),
+      gameon(false), turn(0), mode(1), levelvalue(0)
+{
+    width->SetText("7");
+    height->SetText("5");
 }
 
 // A running match is left to the process's end, as closing the window ends the program.
@@ -105,16 +93,16 @@ TForm1::~TForm1() = default;
 
 void TForm1::Button1Click(TObject *)
 {
-    const int w = readnumber(width->text());
-    const int h = readnumber(height->text());
-    levelvalue = readnumber(level->text());
-    const int d = readnumber(delay->text());
+    const int w = readnumber(width->Text());
+    const int h = readnumber(height->Text());
+    levelvalue = readnumber(level->Text());
+    const int d = readnumber(delay->Text());
     if (w < 1 || h < 1 || levelvalue < 2 || levelvalue > 15)
         return;
     if (w > maxboardside || h > maxboardside) {
-        ui::MessageBox(this,
-                       QStringLiteral("The largest board allowed is %1 x %1.").arg(maxboardside),
-                       QStringLiteral("Message"));
+        const std::string side = std::to_string(maxboardside);
+        ui::MessageBox(this, "The largest board allowed is " + side + " x " + side + ".",
+                       "Message");
         return;
     }
     cols = w;
@@ -127,14 +115,14 @@ void TForm1::Button1Click(TObject *)
     clickcolumn = -1;
     clickused = 1;
     turn = 0;
-    if (mode == 1 && firstturn->isChecked()) {
+    if (mode == 1 && firstturn->Checked()) {
         turn = 1;
-        message->setText(QStringLiteral("Thinking..."));
-        message->repaint(); // shown while the search holds the event loop
+        message->SetText("Thinking...");
+        message->Repaint(); // shown while the search holds the message loop
         enginemove(turn, 7, &clickcolumn, gameon);
         turn = 1 - turn;
     }
-    message->setText(QStringLiteral("Player 1..."));
+    message->SetText("Player 1...");
     DrawBoard(cols, rows);
     Timer1->SetInterval(100);
     if (mode == 3)
@@ -143,19 +131,19 @@ void TForm1::Button1Click(TObject *)
 
 void TForm1::hcClick(TObject *)
 {
-    if (hc->isChecked())
+    if (hc->Checked())
         mode = 1;
 }
 
 void TForm1::hhClick(TObject *)
 {
-    if (hh->isChecked())
+    if (hh->Checked())
         mode = 2;
 }
 
 void TForm1::ccClick(TObject *)
 {
-    if (cc->isChecked())
+    if (cc->Checked())
         mode = 3;
 }
 
@@ -165,11 +153,11 @@ void TForm1::Timer1Timer(TObject *)
         return;
     if (turn == 0) {
         if ((mode == 1 || mode == 2) && clickused == 0) {
-            message->setText(QStringLiteral("Player 1..."));
+            message->SetText("Player 1...");
             // A rejected click is used up: the player clicks again, and no later tick repeats it.
             clickused = 1;
             if (!playcolumn(0, clickcolumn, nullptr)) {
-                ui::MessageBox(this, QStringLiteral("Invalid Move !"), QStringLiteral("Message"));
+                ui::MessageBox(this, "Invalid Move !", "Message");
                 return;
             }
             turn = 1;
@@ -182,44 +170,44 @@ void TForm1::Timer1Timer(TObject *)
         }
     }
     if (turn == 1) {
-        message->setText(QStringLiteral("Player 2..."));
+        message->SetText("Player 2...");
         if (mode == 1 || mode == 3) {
             enginemove(1, 5, &clickcolumn, gameon);
             turn = 0;
             DrawBoard(cols, rows);
         }
         if (mode == 2 && clickused == 0) {
-            message->setText(QStringLiteral("Your move..."));
+            message->SetText("Your move...");
             clickused = 1;
             if (!playcolumn(1, clickcolumn, nullptr)) {
-                ui::MessageBox(this, QStringLiteral("Invalid Move !"), QStringLiteral("Message"));
+                ui::MessageBox(this, "Invalid Move !", "Message");
                 return;
             }
             turn = 0;
             DrawBoard(cols, rows);
         }
     }
-    message->setText(turn == 0 ? QStringLiteral("Player 1...") : QStringLiteral("Player 2..."));
+    message->SetText(turn == 0 ? "Player 1..." : "Player 2...");
     if (!haswon(0) && !haswon(1) && !boardfull())
         return;
     // Ticks that run while the result box is open find no match.
     gameon = false;
     if (haswon(0)) {
-        message->setText(QStringLiteral("Player 1  wins!"));
-        ui::MessageBox(this, QStringLiteral("Player 1  wins!"), QStringLiteral("Message"));
+        message->SetText("Player 1  wins!");
+        ui::MessageBox(this, "Player 1  wins!", "Message");
     } else if (haswon(1)) {
-        message->setText(QStringLiteral("Player 2 wins !"));
-        ui::MessageBox(this, QStringLiteral("Player 2 wins !"), QStringLiteral("Message"));
+        message->SetText("Player 2 wins !");
+        ui::MessageBox(this, "Player 2 wins !", "Message");
     } else {
-        message->setText(QStringLiteral("There was a tie!"));
-        ui::MessageBox(this, QStringLiteral("There was a tie !"), QStringLiteral("Message"));
+        message->SetText("There was a tie!");
+        ui::MessageBox(this, "There was a tie !", "Message");
     }
     finishgame();
 }
 
 void TForm1::Button2Click(TObject *)
 {
-    ui::MessageBox(this, QString::fromUtf8(abouttext), QStringLiteral("About"));
+    ui::MessageBox(this, abouttext, "About");
 }
 
 void TForm1::FormResize(TObject *) { DrawBoard(cols, rows); }
@@ -241,8 +229,8 @@ void TForm1::DrawBoard(int ncols, int nrows)
 {
     if (!gameon)
         return;
-    // Qt draws on a window only inside its paint event: paint it now, and FormPaint comes back
-    // here with the canvas ready.
+    // A window is drawn on only while it is painted: paint it now, and FormPaint comes back here
+    // with the canvas ready.
     if (!Canvas->CanDraw()) {
         Repaint();
         return;

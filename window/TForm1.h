@@ -3,14 +3,9 @@
 #ifndef TFORM1_H
 #define TFORM1_H
 
+#include "TControl.h"
 #include "TForm.h"
-#include "TLabel.h"
 #include "TTimer.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 // The largest Width and the largest Height Start Game accepts. The slowest move the computer makes
 // is the opening of a match it starts, seven moves deep on the empty board: measured on one 2 GHz
@@ -21,24 +16,24 @@ constexpr int maxboardside = 20;
 class TForm1 : public TForm {
 public:
     // The form's controls, in the order of its resource.
-    QLineEdit *width;
-    QLineEdit *height;
-    QPushButton *Button1;
-    QLineEdit *message;
+    TEdit *width;
+    TEdit *height;
+    TButton *Button1;
+    TEdit *message;
     TLabel *Label1;
     TLabel *Label2;
-    QCheckBox *firstturn;
-    QPushButton *Button2;
-    QRadioButton *hh;
-    QRadioButton *cc;
-    QRadioButton *hc;
+    TCheckBox *firstturn;
+    TButton *Button2;
+    TRadioButton *hh;
+    TRadioButton *cc;
+    TRadioButton *hc;
     TTimer *Timer1;
-    QLineEdit *level;
+    TEdit *level;
     TLabel *Label3;
-    QLineEdit *delay;
+    TEdit *delay;
     TLabel *Label4;
 
-    // Handlers, wired to the controls and the form's events by the constructor.
+    // Handlers, wired to the controls and the form's events by the form's resource.
     void Button1Click(TObject *Sender);
     void FormResize(TObject *Sender);
     void FormPaint(TObject *Sender);
@@ -50,7 +45,7 @@ public:
     void ccClick(TObject *Sender);
     void Timer1Timer(TObject *Sender);
 
-    explicit TForm1(QWidget *parent = nullptr);
+    TForm1();
     ~TForm1() override;
 
     // The match. Open to code that drives the form, as its controls are; nothing but the handlers
@@ -67,6 +62,10 @@ public:
     // Paints the whole board from the engine's live position, sized to the client area; paints
     // nothing while no match runs.
     void DrawBoard(int ncols, int nrows);
+
+private:
+    // The handlers above by the names the form's resource gives them.
+    TPublishedEvents Published();
 };
 
 #endif

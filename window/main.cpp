@@ -1,4 +1,5 @@
-// The program: the application, its one window, the event loop; exit code 0.
+// The program: the application, its one window, the message loop; exit code 0. On Windows this is
+// a GUI program (no console), whose arguments are not read either.
 #include "Dialogs.h"
 #include "TApplication.h"
 #include "TForm1.h"
@@ -9,12 +10,12 @@ int main(int argc, char *argv[])
 {
     TApplication Application(argc, argv);
     try {
-        Application.Initialize(QStringLiteral(TAMLO_APP_ID));
+        Application.Initialize(TAMLO_APP_ID);
         TForm1 *Form1 = nullptr;
         Application.CreateForm(Form1);
         Application.Run();
     } catch (const std::exception &error) {
-        ui::ShowException(QString::fromLocal8Bit(error.what()));
+        ui::ShowException(error.what());
     }
     return 0;
 }

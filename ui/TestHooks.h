@@ -1,0 +1,75 @@
+// What tests need of the platform and nothing else: a test application, the open modal boxes read
+// and closed through the real modal loop, what a form shows on the screen, and user input sent
+// through the platform's own event path. Programs never use this.
+#ifndef TESTHOOKS_H
+#define TESTHOOKS_H
+
+#include "TForm.h"
+#include "TTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace ui::testhooks {
+
+// The platform made ready for tests that show real forms without a user's desktop: on Qt, the
+// offscreen platform unless the caller chose one, logical pixels pinned to device pixels and a
+// private runtime directory. Make one first in a test program's main, before anything lists or
+// runs tests, and keep it for the program's life.
+class TestApplication {
+public:
+    TestApplication(int argc, char *argv[]);
+    ~TestApplication();
+    TestApplication(const TestApplication &) = delete;
+    TestApplication &operator=(const TestApplication &) = delete;
+    struct Peer;
+
+private:
+    Peer *peer;
+};
+
+// A modal box as it shows on the screen.
+struct Box {
+    std::string text;
+    std::string caption;
+    bool ok = false;        // it has an OK button
+    bool cancel = false;    // it has a Cancel button
+    bool okdefault = false; // OK is the default button
+    bool stopicon = false;  // it shows the stop (error) icon
+    bool anyicon = false;   // it shows an icon of any kind
+};
+
+// The modal boxes open now, the innermost last.
+std::vector<Box> OpenBoxes();
+// Closes the innermost open box with OK, as Enter on it would; false when none is open.
+bool CloseInnermostBox();
+
+// The form's client area as the screen shows it now, read back without painting it again.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<TColor> pixels; // row by row from the top left
+    TColor At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+Picture ScreenPicture(const TForm &form);
+
+// How many times the platform has painted the form.
+long PaintCount(const TForm &form);
+
+// Runs the message loop for about the given time, or until nothing is pending when 0.
+void ProcessEvents(int milliseconds);
+
+// Presses and releases a mouse button at a point of the form's client area, or of a control, through
+// the platform's event path.
+void ClickForm(TForm &form, TMouseButton button, int x, int y);
+void ClickControl(TControl &control);
+
+enum class Key { tab, backtab, enter, space };
+// Presses and releases a key on the control that has the focus.
+void PressKey(TForm &form, Key key);
+// The control that has the keyboard focus, or null.
+TControl *FocusedControl(const TForm &form);
+
+}
+
+#endif

@@ -1,0 +1,151 @@
+// The controls on Qt: QLabel, QLineEdit, QPushButton, QCheckBox and QRadioButton children of the
+// form's widget at their designed geometry, in the form's font.
+//
+// Gives: captions and texts (UTF-8), read-only edit boxes, check state, one exclusive group of radio
+// buttons per form, OnClick from the mouse and from the keyboard (Space, and Enter on a focused push
+// button), tab order, focus, Repaint at once. Labels take the clicks made on them, so that these do
+// not reach the form beneath.
+#include "Peers.h"
+
+#include "Dispatch.h"
+#include "FormResource.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class ClickTakingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+QString Utf8(const std::string &text) { return QString::fromStdString(text); }
+
+// Puts the widget on the form at the object's place and hands it to the control.
+template <class Widget>
+Widget *Place(TControl::Peer &peer, TForm *owner, const TResourceObject &object)
+{
+    auto *widget = new Widget(FormWidgetOf(*owner));
+    widget->setObjectName(Utf8(object.name));
+    widget->setGeometry(object.Number("Left", 0), object.Number("Top", 0),
+                        object.Number("Width", 0), object.Number("Height", 0));
+    widget->setFocusPolicy(object.Number("TabOrder", -1) >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+    peer.widget = widget;
+    return widget;
+}
+
+template <class Widget> Widget *As(const TControl::Peer *peer)
+{
+    return static_cast<Widget *>(peer->widget.data());
+}
+
+// A button's clicks, from the mouse or the keyboard, go to the control's OnClick.
+void ForwardClicks(QAbstractButton *button, TControl *control)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [control] {
+        if (control->OnClick)
+            ui::Dispatch([control] { control->OnClick(control); });
+    });
+}
+
+} // namespace
+
+TControl::~TControl() = default;
+
+void TControl::PeerDeleter::operator()(Peer *p) const { delete p; }
+
+TRect TControl::BoundsRect() const
+{
+    const QRect r = peer->widget->geometry();
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool TControl::Focused() const { return peer->widget->hasFocus(); }
+
+void TControl::SetFocus() { peer->widget->setFocus(Qt::OtherFocusReason); }
+
+void TControl::Repaint() { peer->widget->repaint(); }
+
+TLabel::TLabel(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+{
+    peer.reset(new Peer);
+    auto *label = Place<ClickTakingLabel>(*peer, owner, object);
+    label->setText(Utf8(object.Text("Caption", object.name)));
+    label->setTextFormat(Qt::PlainText);
+}
+
+std::string TLabel::Caption() const { return As<QLabel>(GetPeer())->text().toStdString(); }
+
+TEdit::TEdit(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+{
+    peer.reset(new Peer);
+    auto *edit = Place<QLineEdit>(*peer, owner, object);
+    edit->setText(Utf8(object.Text("Text", object.name)));
+    edit->setReadOnly(object.Flag("ReadOnly", false));
+}
+
+std::string TEdit::Text() const { return As<QLineEdit>(GetPeer())->text().toStdString(); }
+
+void TEdit::SetText(const std::string &text) { As<QLineEdit>(GetPeer())->setText(Utf8(text)); }
+
+bool TEdit::ReadOnly() const { return As<QLineEdit>(GetPeer())->isReadOnly(); }
+
+TButton::TButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+{
+    peer.reset(new Peer);
+    auto *button = Place<QPushButton>(*peer, owner, object);
+    button->setText(Utf8(object.Text("Caption", object.name)));
+    // Enter on a focused push button clicks it, as Space does.
+    button->setAutoDefault(true);
+    ForwardClicks(button, this);
+}
+
+std::string TButton::Caption() const { return As<QPushButton>(GetPeer())->text().toStdString(); }
+
+void TButton::Click() { As<QPushButton>(GetPeer())->click(); }
+
+TCheckBox::TCheckBox(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+{
+    peer.reset(new Peer);
+    auto *box = Place<QCheckBox>(*peer, owner, object);
+    box->setText(Utf8(object.Text("Caption", object.name)));
+    box->setChecked(object.Flag("Checked", false));
+    ForwardClicks(box, this);
+}
+
+std::string TCheckBox::Caption() const { return As<QCheckBox>(GetPeer())->text().toStdString(); }
+
+bool TCheckBox::Checked() const { return As<QCheckBox>(GetPeer())->isChecked(); }
+
+void TCheckBox::SetChecked(bool checked) { As<QCheckBox>(GetPeer())->setChecked(checked); }
+
+TRadioButton::TRadioButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+{
+    peer.reset(new Peer);
+    // Radio buttons that share a parent widget are one exclusive group.
+    auto *radio = Place<QRadioButton>(*peer, owner, object);
+    radio->setText(Utf8(object.Text("Caption", object.name)));
+    radio->setChecked(object.Flag("Checked", false));
+    ForwardClicks(radio, this);
+}
+
+std::string TRadioButton::Caption() const
+{
+    return As<QRadioButton>(GetPeer())->text().toStdString();
+}
+
+bool TRadioButton::Checked() const { return As<QRadioButton>(GetPeer())->isChecked(); }
+
+void TRadioButton::SetChecked(bool checked) { As<QRadioButton>(GetPeer())->setChecked(checked); }
+
+void TRadioButton::Click() { As<QRadioButton>(GetPeer())->click(); }

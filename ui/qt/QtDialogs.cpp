@@ -1,0 +1,73 @@
+// The boxes on Qt: QMessageBox run modally through its own nested loop. Each box is wide enough for
+// its caption and never wraps a line of its text, as the Windows box does not.
+#include "Peers.h"
+
+#include "Dialogs.h"
+#include "QtBoxes.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<QMessageBox *> &Open()
+{
+    static std::vector<QMessageBox *> boxes;
+    return boxes;
+}
+
+void Run(QMessageBox &box)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Where Qt would use a native alert (macOS), it has no title: the caption must show.
+    box.setOption(QMessageBox::Option::DontUseNativeDialog, true);
+#endif
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    // QMessageBox wraps lines wider than a guess of its own; here each line of the text stays one.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setWordWrap(false);
+    // Decorations drawn by the program (Wayland) cut the caption at the box's width.
+    const QFontMetrics metrics(box.font());
+    box.setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + 96);
+    Open().push_back(&box);
+    box.exec();
+    Open().erase(std::find(Open().begin(), Open().end(), &box));
+}
+
+} // namespace
+
+namespace ui {
+
+std::string ApplicationTitle()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return std::string();
+    return TitleFromFileName(QCoreApplication::applicationFilePath().toStdString());
+}
+
+void MessageBox(TForm *owner, const std::string &text, const std::string &caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
+                    owner != nullptr ? FormWidgetOf(*owner) : nullptr);
+    box.setDefaultButton(QMessageBox::Ok);
+    Run(box);
+}
+
+void ShowException(const std::string &message)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
+                    QString::fromStdString(message + "."), QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    Run(box);
+}
+
+const std::vector<QMessageBox *> &ShownBoxes() { return Open(); }
+
+}

@@ -1,0 +1,227 @@
+// The form on Qt: a top-level QWidget with the form's colour as its palette's window colour, the
+// form's font, its designed place and outer size, and its events passed on through ui::Dispatch.
+//
+// Gives: OnPaint (with the canvas on the paint's QPainter), OnResize, OnClick, OnMouseUp (any button,
+// also released outside the window after a press on it: Qt's implicit grab), Repaint at once, the
+// client size, the outer bounds once a window manager reports the frame, the icon MAINICON from the
+// program's Qt resources. Not given: a per-monitor scale (the layout is the designed 96 DPI one).
+#include "Peers.h"
+
+#include "Dispatch.h"
+#include "FormResource.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPen>
+
+namespace {
+
+// The frame Windows drew around the form as it was designed: 4 pixels at the sides and the bottom,
+// 23 above (the caption). Until a window manager reports the real frame, the client area is the
+// designed outer size less this one.
+constexpr int designedframewidth = 8;
+constexpr int designedframeheight = 27;
+
+TShiftState ShiftOf(const QMouseEvent *event)
+{
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    if (keys & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (keys & Qt::AltModifier)
+        shift |= ssAlt;
+    if (keys & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons held = event->buttons();
+    if (held & Qt::LeftButton)
+        shift |= ssLeft;
+    if (held & Qt::RightButton)
+        shift |= ssRight;
+    if (held & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+} // namespace
+
+class FormWidget : public QWidget {
+public:
+    FormWidget(TForm &owner, const QRect &bounds) : form(owner), outer(bounds) {}
+
+    bool loaded = false; // events reach the form only once all of it is made
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++form.GetPeer()->paints;
+        if (!loaded)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(Qt::black), 1));
+        TCanvas::Device device{&painter};
+        form.Canvas->SetDevice(&device);
+        if (form.OnPaint)
+            ui::Dispatch([this] { form.OnPaint(&form); });
+        form.Canvas->SetDevice(nullptr);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (loaded && form.OnResize)
+            ui::Dispatch([this] { form.OnResize(&form); });
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        FitFrame();
+    }
+
+    void moveEvent(QMoveEvent *event) override
+    {
+        QWidget::moveEvent(event);
+        FitFrame();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            leftpressed = true;
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        TMouseButton button;
+        switch (event->button()) {
+        case Qt::LeftButton:
+            button = TMouseButton::mbLeft;
+            break;
+        case Qt::RightButton:
+            button = TMouseButton::mbRight;
+            break;
+        case Qt::MiddleButton:
+            button = TMouseButton::mbMiddle;
+            break;
+        default:
+            return;
+        }
+        if (!loaded)
+            return;
+        // Qt keeps sending the pointer to the widget the button went down on, inside it or not.
+        const QPoint at = event->position().toPoint();
+        const TShiftState shift = ShiftOf(event);
+        if (button == TMouseButton::mbLeft) {
+            const bool clicked = leftpressed && rect().contains(at);
+            leftpressed = false;
+            if (clicked && form.OnClick)
+                ui::Dispatch([this] { form.OnClick(&form); });
+        }
+        if (form.OnMouseUp)
+            ui::Dispatch(
+                [this, button, shift, at] { form.OnMouseUp(&form, button, shift, at.x(), at.y()); });
+    }
+
+private:
+    // Once a window manager reports the frame, the outer size becomes the designed one.
+    void FitFrame()
+    {
+        if (framefitted)
+            return;
+        const QSize frame = frameGeometry().size() - size();
+        if (frame.width() <= 0 && frame.height() <= 0)
+            return;
+        framefitted = true;
+        resize(outer.size() - frame);
+    }
+
+    TForm &form;
+    QRect outer;
+    bool framefitted = false;
+    bool leftpressed = false;
+};
+
+QWidget *FormWidgetOf(const TForm &form) { return form.GetPeer()->widget; }
+
+void TForm::PeerDeleter::operator()(Peer *p) const { delete p; }
+
+void TForm::CreatePeer(const TResourceObject &object)
+{
+    const QRect outer(object.Number("Left", 0), object.Number("Top", 0),
+                      object.Number("Width", 320), object.Number("Height", 240));
+    peer.reset(new Peer);
+    auto *widget = new FormWidget(*this, outer);
+    peer->widget = widget;
+    widget->setWindowTitle(QString::fromStdString(object.Text("Caption")));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QtColor(color));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    QFont font(QString::fromStdString(object.Text("Font.Name", "MS Sans Serif")));
+    // A negative height is the characters' height without the leading, in pixels.
+    font.setPixelSize(std::abs(object.Number("Font.Height", -11)));
+    widget->setFont(font);
+    widget->setWindowIcon(QIcon(QPixmap(MainIconPicture())));
+    widget->move(outer.topLeft());
+    widget->resize(outer.width() - designedframewidth, outer.height() - designedframeheight);
+}
+
+void TForm::Loaded()
+{
+    // Tab visits the controls in their tab order; the first of them has the focus at start.
+    std::vector<TControl *> order;
+    for (const auto &component : components)
+        if (auto *control = dynamic_cast<TControl *>(component.get()))
+            if (control->TabOrder() >= 0)
+                order.push_back(control);
+    std::stable_sort(order.begin(), order.end(), [](const TControl *a, const TControl *b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i]->GetPeer()->widget, order[i + 1]->GetPeer()->widget);
+    if (!order.empty())
+        order.front()->GetPeer()->widget->setFocus();
+    peer->widget->loaded = true;
+}
+
+TForm::~TForm()
+{
+    // The controls' widgets are the form widget's children and go with it.
+    components.clear();
+    delete peer->widget;
+}
+
+std::string TForm::Caption() const { return peer->widget->windowTitle().toStdString(); }
+
+int TForm::ClientWidth() const { return peer->widget->width(); }
+
+int TForm::ClientHeight() const { return peer->widget->height(); }
+
+void TForm::SetClientSize(int clientwidth, int clientheight)
+{
+    peer->widget->resize(clientwidth, clientheight);
+}
+
+TRect TForm::BoundsRect() const
+{
+    const QRect frame = peer->widget->frameGeometry();
+    return TRect{frame.left(), frame.top(), frame.left() + frame.width(),
+                 frame.top() + frame.height()};
+}
+
+void TForm::Show() { peer->widget->show(); }
+
+void TForm::Close() { peer->widget->close(); }
+
+bool TForm::Visible() const { return peer->widget->isVisible(); }
+
+void TForm::Repaint() { peer->widget->repaint(); }

@@ -1,0 +1,170 @@
+// The test hooks on Qt: the offscreen platform, boxes read from the QMessageBox the backend runs,
+// the screen read back from the window's backing store, and input through QTest.
+#include "Peers.h"
+
+#include "QtBoxes.h"
+#include "TestHooks.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace ui::testhooks {
+
+struct TestApplication::Peer {
+    int argc = 1;
+    char *argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> application;
+};
+
+TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_FONT_DPI");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir::tempPath() + QStringLiteral("/tamlo-tests-runtime-") +
+                                QString::number(QCoreApplication::applicationPid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    static char fallback[] = "tests";
+    peer->argv[0] = argc > 0 && argv[0] != nullptr ? argv[0] : fallback;
+    peer->application = std::make_unique<QApplication>(peer->argc, peer->argv);
+}
+
+TestApplication::~TestApplication() { delete peer; }
+
+std::vector<Box> OpenBoxes()
+{
+    std::vector<Box> boxes;
+    for (QMessageBox *shown : ui::ShownBoxes()) {
+        Box box;
+        box.text = shown->text().toStdString();
+        box.caption = shown->windowTitle().toStdString();
+        box.ok = shown->button(QMessageBox::Ok) != nullptr;
+        box.cancel = shown->button(QMessageBox::Cancel) != nullptr;
+        box.okdefault = box.ok && shown->defaultButton() == shown->button(QMessageBox::Ok);
+        box.stopicon = shown->icon() == QMessageBox::Critical;
+        box.anyicon = shown->icon() != QMessageBox::NoIcon;
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+bool CloseInnermostBox()
+{
+    const std::vector<QMessageBox *> &shown = ui::ShownBoxes();
+    if (shown.empty())
+        return false;
+    QMessageBox *box = shown.back();
+    // Enter on the box presses its default button.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+    return true;
+}
+
+Picture ScreenPicture(const TForm &form)
+{
+    QWidget *widget = FormWidgetOf(form);
+    Picture picture;
+    QScreen *screen = widget->screen();
+    if (screen == nullptr || !widget->isVisible())
+        return picture;
+    const QImage image =
+        screen->grabWindow(widget->winId(), 0, 0, widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            picture.pixels.push_back(RGBColor(qRed(p), qGreen(p), qBlue(p)));
+        }
+    return picture;
+}
+
+long PaintCount(const TForm &form) { return form.GetPeer()->paints; }
+
+void ProcessEvents(int milliseconds)
+{
+    if (milliseconds <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QDeadlineTimer deadline(milliseconds);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qSleep(1);
+    } while (!deadline.hasExpired());
+}
+
+static Qt::MouseButton QtButton(TMouseButton button)
+{
+    switch (button) {
+    case TMouseButton::mbRight:
+        return Qt::RightButton;
+    case TMouseButton::mbMiddle:
+        return Qt::MiddleButton;
+    case TMouseButton::mbLeft:
+        break;
+    }
+    return Qt::LeftButton;
+}
+
+void ClickForm(TForm &form, TMouseButton button, int x, int y)
+{
+    QTest::mouseClick(FormWidgetOf(form), QtButton(button), Qt::NoModifier, QPoint(x, y));
+}
+
+void ClickControl(TControl &control)
+{
+    QWidget *widget = control.GetPeer()->widget;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void PressKey(TForm &form, Key key)
+{
+    QWidget *target = FormWidgetOf(form)->focusWidget();
+    if (target == nullptr)
+        target = FormWidgetOf(form);
+    switch (key) {
+    case Key::tab:
+        QTest::keyClick(target, Qt::Key_Tab);
+        break;
+    case Key::backtab:
+        QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Key::enter:
+        QTest::keyClick(target, Qt::Key_Return);
+        break;
+    case Key::space:
+        QTest::keyClick(target, Qt::Key_Space);
+        break;
+    }
+}
+
+TControl *FocusedControl(const TForm &form)
+{
+    for (const auto &component : form.Components())
+        if (auto *control = dynamic_cast<TControl *>(component.get()))
+            if (control->Focused())
+                return control;
+    return nullptr;
+}
+
+}
