@@ -27,6 +27,7 @@ bool gameinprogress;                // a game is set up
 bool moveinprogress;                // computermove is searching
 bool seeded;                        // the generator got its seed; never cleared
 unsigned long long leafcount;       // leaf positions evaluated since the process started
+void (*searchstarting)();           // called as each search begins, when set
 long allocationsmade;               // successful allocations since the process started
 long blocksheld;                    // allocated blocks not yet freed
 
@@ -439,6 +440,7 @@ bool computermove(int player, int level, int *column, int *row) {
   }
 
   moveinprogress = true;
+  if (searchstarting != nullptr) searchstarting();
   int bestcolumn = -1;
   int equal = 0;
   int bestvalue = -2147483647;

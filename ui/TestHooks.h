@@ -30,6 +30,7 @@ private:
 
 // A modal box as it shows on the screen.
 struct Box {
+    long serial = 0;        // a number no other box of this run has had
     std::string text;
     std::string caption;
     bool ok = false;        // it has an OK button

@@ -42,6 +42,10 @@ extern bool seeded;                   // the generator has been seeded in this p
 // Leaf positions the search has evaluated since the process started (never reset by the engine).
 extern unsigned long long leafcount;
 
+// Called as each search of computermove begins (not for the opening rule's move), when set: lets a
+// test look at the program while the search holds it.
+extern void (*searchstarting)();
+
 // Allocations the engine has made since the process started, and blocks it holds right now.
 extern long allocationsmade;
 extern long blocksheld;

@@ -1,15 +1,10 @@
-// The board view: the column a mouse-up chooses, and the pixels of the painted board.
+// The board view: the column a mouse-up chooses, and the pixels the screen shows of the board, read
+// back from the screen after each handler returns without painting the form again.
 #include "FormFixture.h"
-
-#include <QTest>
 
 namespace {
 
-constexpr QRgb yellow = 0xffffff00u;
-constexpr QRgb white = 0xffffffffu;
-constexpr QRgb black = 0xff000000u;
-constexpr QRgb blue = 0xff0000ffu;
-constexpr QRgb red = 0xffff0000u;
+using ui::testhooks::Picture;
 
 struct MappingCase {
     int clientwidth;
@@ -22,7 +17,7 @@ class ClickMapping : public FormTest, public testing::WithParamInterface<Mapping
 TEST_P(ClickMapping, ChoosesXOverTheCellWidth)
 {
     Start();
-    form.resize(GetParam().clientwidth, 356);
+    form.SetClientSize(GetParam().clientwidth, 356);
     form.clickused = 1;
     form.FormMouseUp(&form, TMouseButton::mbRight, ssShift, GetParam().x, 10);
     EXPECT_EQ(form.clickcolumn, GetParam().column);
@@ -41,7 +36,7 @@ TEST_F(FormTest, ClickOnANarrowWindowIsAnInvalidMoveNotACrash)
 {
     Mode(form.hh);
     Start();
-    form.resize(5, 356);
+    form.SetClientSize(5, 356);
     form.FormMouseUp(&form, TMouseButton::mbLeft, 0, 2, 100);
     Tick();
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -52,114 +47,127 @@ TEST_F(FormTest, ClickOnANarrowWindowIsAnInvalidMoveNotACrash)
 TEST_F(FormTest, RealMouseClicksReachTheFormButNotThroughALabel)
 {
     Start();
-    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint(250, 200));
+    ui::testhooks::ClickForm(form, TMouseButton::mbLeft, 250, 200);
     EXPECT_EQ(form.clickcolumn, 2);
     EXPECT_EQ(form.clickused, 0);
     form.clickused = 1;
-    QTest::mouseClick(form.Label1, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ui::testhooks::ClickControl(*form.Label1);
     EXPECT_EQ(form.clickused, 1);
-    QTest::mouseClick(&form, Qt::MiddleButton, Qt::NoModifier, QPoint(650, 300));
+    ui::testhooks::ClickForm(form, TMouseButton::mbMiddle, 650, 300);
     EXPECT_EQ(form.clickcolumn, 6);
     EXPECT_EQ(form.clickused, 0);
+}
+
+// A left click on the form redraws the board twice: once for the click and once for the
+// mouse-up; another button only for the mouse-up.
+TEST_F(FormTest, APlainClickOnTheFormRedrawsTheBoard)
+{
+    Start();
+    long before = ui::testhooks::PaintCount(form);
+    ui::testhooks::ClickForm(form, TMouseButton::mbRight, 250, 200);
+    EXPECT_EQ(ui::testhooks::PaintCount(form) - before, 1);
+    before = ui::testhooks::PaintCount(form);
+    ui::testhooks::ClickForm(form, TMouseButton::mbLeft, 250, 200);
+    EXPECT_EQ(ui::testhooks::PaintCount(form) - before, 2);
+    before = ui::testhooks::PaintCount(form);
+    form.FormClick(&form);
+    EXPECT_EQ(ui::testhooks::PaintCount(form) - before, 1);
 }
 
 // Pixels of the default 7 x 5 board on a 700 x 356 client area: cells 100 x 60, the top row's
 // first cell is (1, 56)-(101, 116), engine row 0 is drawn at y = 296 ... 355.
 class BoardPixels : public FormTest {};
 
-TEST_F(BoardPixels, CellsOutlinesDiscsAndTheYellowMargins)
+struct Probe {
+    int x, y;
+    TColor colour;
+};
+
+void ExpectPixels(const Picture &screen, std::initializer_list<Probe> probes)
+{
+    for (const Probe &p : probes)
+        EXPECT_EQ(screen.At(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+}
+
+TEST_F(BoardPixels, CellsOutlinesDiscsAndTheYellowMarginsAreOnTheScreenAfterEachMove)
 {
     Mode(form.hh);
     Start("7", "5");
     ClickAndTick(2); // blue at the bottom of column 2
+    EXPECT_EQ(Screen().At(251, 326), clBlue);
     ClickAndTick(2); // red above it
-    const QImage image = Picture();
-    ASSERT_EQ(image.width(), 700);
-    ASSERT_EQ(image.height(), 356);
-    struct Probe {
-        int x, y;
-        QRgb colour;
-    };
-    const Probe probes[] = {
-        {0, 100, yellow}, {0, 355, yellow}, {5, 55, yellow}, {650, 55, yellow},
-        {1, 56, black}, {100, 56, black}, {1, 115, black}, {100, 115, black}, {50, 56, black},
-        {50, 115, black}, {1, 86, black}, {100, 86, black},  // outline of the top-left cell
-        {101, 86, black}, {50, 116, black},                   // the next cells' outlines
-        {50, 86, white}, {2, 57, white}, {99, 114, white},    // inside, and the empty cell
-        {251, 326, blue}, {251, 266, red},                    // disc centres in column 2
-        {203, 298, white}, {298, 353, white},                 // cell corners outside the disc
-        {351, 326, white},                                    // empty column 3, bottom row
-    };
-    for (const Probe &p : probes)
-        EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+    const Picture screen = Screen();
+    ASSERT_EQ(screen.width, 700);
+    ASSERT_EQ(screen.height, 356);
+    ExpectPixels(screen, {
+        {0, 100, clYellow}, {0, 355, clYellow}, {5, 55, clYellow}, {650, 55, clYellow},
+        {1, 56, clBlack}, {100, 56, clBlack}, {1, 115, clBlack}, {100, 115, clBlack}, {50, 56, clBlack},
+        {50, 115, clBlack}, {1, 86, clBlack}, {100, 86, clBlack},  // outline of the top-left cell
+        {101, 86, clBlack}, {50, 116, clBlack},                    // the next cells' outlines
+        {50, 86, clWhite}, {2, 57, clWhite}, {99, 114, clWhite},   // inside, and the empty cell
+        {251, 326, clBlue}, {251, 266, clRed},                     // disc centres in column 2
+        {203, 298, clWhite}, {298, 353, clWhite},                  // cell corners outside the disc
+        {351, 326, clWhite},                                       // empty column 3, bottom row
+    });
 }
 
 TEST_F(BoardPixels, AreaRightOfAndBelowTheCellsIsWhite)
 {
-    form.resize(705, 359); // cw 100, ch 60: 4 columns and 3 rows of pixels left over
+    form.SetClientSize(705, 359); // cw 100, ch 60: 4 columns and 3 rows of pixels left over
     Start();
-    const QImage image = Picture();
+    const Picture screen = Screen();
     for (int y = 56; y < 359; ++y)
         for (int x = 701; x < 705; ++x)
-            ASSERT_EQ(image.pixel(x, y), white) << "at " << x << ", " << y;
+            ASSERT_EQ(screen.At(x, y), clWhite) << "at " << x << ", " << y;
     for (int x = 1; x < 705; ++x)
-        ASSERT_EQ(image.pixel(x, 358), white) << "at " << x;
-    EXPECT_EQ(image.pixel(700, 200), black);
-    EXPECT_EQ(image.pixel(200, 355), black);
+        ASSERT_EQ(screen.At(x, 358), clWhite) << "at " << x;
+    EXPECT_EQ(screen.At(700, 200), clBlack);
+    EXPECT_EQ(screen.At(200, 355), clBlack);
 }
 
 TEST_F(BoardPixels, ResizingRedrawsAtTheNewCellSize)
 {
     Start();
-    form.resize(350, 206); // cw 50, ch 30
-    const QImage image = Picture();
-    EXPECT_EQ(image.pixel(50, 70), black);
-    EXPECT_EQ(image.pixel(51, 70), black);
-    EXPECT_EQ(image.pixel(25, 70), white);
-    EXPECT_EQ(image.pixel(25, 85), black);
+    form.SetClientSize(350, 206); // cw 50, ch 30
+    ui::testhooks::ProcessEvents(0);
+    const Picture screen = Screen();
+    ExpectPixels(screen, {{50, 70, clBlack}, {51, 70, clBlack}, {25, 70, clWhite}, {25, 85, clBlack}});
 }
 
 // Counts the pixels of the area below the settings strip that are not yellow.
-int BoardPixelsShown(const QImage &image)
+int BoardPixelsShown(const Picture &screen)
 {
     int n = 0;
-    for (int y = 56; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != yellow)
+    for (int y = 56; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            if (screen.At(x, y) != clYellow)
                 ++n;
     return n;
 }
 
-TEST_F(BoardPixels, NoBoardBeforeStartGameNorAfterTheMatch)
+TEST_F(BoardPixels, NoBoardBeforeStartGameNorWhereTheWindowIsRepaintedAfterTheMatch)
 {
-    EXPECT_EQ(BoardPixelsShown(Picture()), 0);
+    form.Repaint();
+    EXPECT_EQ(BoardPixelsShown(Screen()), 0);
     Mode(form.hh);
     Start("3", "3");
-    EXPECT_GT(BoardPixelsShown(Picture()), 0);
+    EXPECT_GT(BoardPixelsShown(Screen()), 0);
     for (int column : {0, 0, 0, 1, 1, 1, 2, 2, 2})
         ClickAndTick(column);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(BoardPixelsShown(Picture()), 0);
+    form.Repaint();
+    EXPECT_EQ(BoardPixelsShown(Screen()), 0);
 }
 
 TEST_F(BoardPixels, WindowTooLowForTheRowsShowsNoBoard)
 {
     Start("7", "5");
-    form.resize(700, 60); // 4 pixels for 5 rows
-    EXPECT_EQ(BoardPixelsShown(Picture()), 0);
-    form.resize(700, 61); // one pixel a row
-    EXPECT_GT(BoardPixelsShown(Picture()), 0);
-}
-
-TEST_F(BoardPixels, WindowShowsTheBoardAsSoonAsDrawBoardReturns)
-{
-    // DrawBoard paints at once, without waiting for the event loop.
-    Mode(form.hh);
-    Start();
-    ClickAndTick(5);
-    QImage shown(form.size(), QImage::Format_RGB32);
-    form.render(&shown);
-    EXPECT_EQ(shown.pixel(551, 326), blue);
+    form.SetClientSize(700, 60); // 4 pixels for 5 rows
+    form.Repaint();
+    EXPECT_EQ(BoardPixelsShown(Screen()), 0);
+    form.SetClientSize(700, 61); // one pixel a row
+    ui::testhooks::ProcessEvents(0);
+    EXPECT_GT(BoardPixelsShown(Screen()), 0);
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 // played tick by tick, status texts, invalid moves, results and the timer's rate.
 #include "FormFixture.h"
 
-#include <QTest>
 
 #include <climits>
 
 namespace {
 
-constexpr QMessageBox::StandardButtons okcancel = QMessageBox::Ok | QMessageBox::Cancel;
+// A box of the game's own: OK (the default) and Cancel, no icon.
+bool isplainbox(const CaughtBox &box)
+{
+    return box.ok && box.cancel && box.okdefault && !box.anyicon;
+}
 
 struct SettingsCase {
     const char *width;
@@ -25,7 +28,7 @@ class StartSettings : public FormTest, public testing::WithParamInterface<Settin
 TEST_P(StartSettings, StartOrAreIgnoredSilently)
 {
     const SettingsCase &c = GetParam();
-    form.level->setText(QString::fromUtf8(c.level));
+    form.level->SetText(c.level);
     Start(c.width, c.height);
     EXPECT_EQ(form.levelvalue, c.levelvalue);
     EXPECT_TRUE(boxes.boxes.empty());
@@ -64,7 +67,7 @@ TEST_F(FormTest, IgnoredSettingsLeaveTheRunningMatchAlone)
     Mode(form.hh);
     Start();
     ClickAndTick(3);
-    form.width->setText(QStringLiteral("0"));
+    form.width->SetText("0");
     form.Button1Click(form.Button1);
     EXPECT_TRUE(form.gameon);
     EXPECT_EQ(Discs(), 1);
@@ -100,8 +103,7 @@ TEST_F(FormTest, BoardsBeyondTheBoundAreRefusedAndTheMatchGoesOn)
     for (const CaughtBox &box : boxes.boxes) {
         EXPECT_EQ(box.text, "The largest board allowed is " + bound + " x " + bound + ".");
         EXPECT_EQ(box.caption, "Message");
-        EXPECT_EQ(box.buttons, okcancel);
-        EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+        EXPECT_TRUE(isplainbox(box));
     }
     EXPECT_TRUE(form.gameon);
     EXPECT_EQ(form.cols, 7);
@@ -133,7 +135,7 @@ TEST_F(FormTest, HumanAgainstComputerPlaysTheClickAndTheReplyInOneTick)
 
 TEST_F(FormTest, ComputerFirstOpensWithARedDiscAndLeavesTheTurnToPlayer1)
 {
-    form.firstturn->setChecked(true);
+    form.firstturn->SetChecked(true);
     Start();
     EXPECT_EQ(Discs(1), 1);
     EXPECT_EQ(Discs(0), 0);
@@ -147,8 +149,8 @@ TEST_F(FormTest, ComputerFirstOpensWithARedDiscAndLeavesTheTurnToPlayer1)
 
 TEST_F(FormTest, ComputerFirstMeansNothingBetweenTwoHumansOrTwoComputers)
 {
-    form.firstturn->setChecked(true);
-    for (QRadioButton *mode : {form.hh, form.cc}) {
+    form.firstturn->SetChecked(true);
+    for (TRadioButton *mode : {form.hh, form.cc}) {
         Mode(mode);
         Start();
         EXPECT_EQ(Discs(), 0);
@@ -177,7 +179,7 @@ TEST_F(FormTest, TwoComputersPlayTwoDiscsEachTickAtTheDelay)
 {
     form.Timer1->SetEnabled(true);
     Mode(form.cc);
-    form.delay->setText(QStringLiteral("500"));
+    form.delay->SetText("500");
     Start();
     form.Timer1->SetEnabled(false);
     EXPECT_EQ(form.Timer1->Interval(), 500);
@@ -205,7 +207,7 @@ TEST_P(Delays, ZeroOrNegativeStopsTheTwoComputerMatch)
 {
     form.Timer1->SetEnabled(true);
     Mode(form.cc);
-    form.delay->setText(QString::fromUtf8(GetParam().delay));
+    form.delay->SetText(GetParam().delay);
     Start();
     EXPECT_EQ(form.Timer1->Ticking(), GetParam().ticking);
     if (GetParam().ticking)
@@ -213,7 +215,7 @@ TEST_P(Delays, ZeroOrNegativeStopsTheTwoComputerMatch)
     Mode(form.hh);
     Mode(form.cc);
     Click(3);
-    QTest::qWait(300);
+    ui::testhooks::ProcessEvents(300);
     EXPECT_FALSE(form.Timer1->Ticking());
     EXPECT_EQ(Discs(), 0);
 }
@@ -226,7 +228,7 @@ TEST_F(FormTest, TheTimerRunsAt100MsUnlessTwoComputersPlay)
 {
     form.Timer1->SetEnabled(true);
     EXPECT_EQ(form.Timer1->Interval(), 200);
-    form.delay->setText(QStringLiteral("0"));
+    form.delay->SetText("0");
     Start();
     EXPECT_EQ(form.Timer1->Interval(), 100);
     EXPECT_TRUE(form.Timer1->Ticking());
@@ -235,7 +237,7 @@ TEST_F(FormTest, TheTimerRunsAt100MsUnlessTwoComputersPlay)
 TEST_F(FormTest, SwitchingToTwoComputersTakesOverFromTheNextTickAtTheSameRate)
 {
     Mode(form.hh);
-    form.delay->setText(QStringLiteral("700"));
+    form.delay->SetText("700");
     Start();
     ClickAndTick(3);
     Mode(form.cc);
@@ -276,7 +278,7 @@ TEST_F(FormTest, ClickBetweenMatchesIsNeverPlayed)
 
 struct InvalidCase {
     const char *name;
-    QRadioButton *TForm1::*mode;
+    TRadioButton *TForm1::*mode;
     std::vector<int> moves; // valid clicks made first
     int rejected;            // the rejected click: a column, or 7 for right of the board
     int turn;                // whose turn it stays
@@ -296,7 +298,7 @@ TEST_P(InvalidMoves, AreReportedOnceAndTheTurnStays)
     const int before = Discs();
     int nestedboxes = -1;
     std::string statusinbox;
-    boxes.inside = [&](QMessageBox *) {
+    boxes.inside = [&](const CaughtBox &) {
         statusinbox = Status();
         const size_t open = boxes.boxes.size();
         Tick();
@@ -308,7 +310,7 @@ TEST_P(InvalidMoves, AreReportedOnceAndTheTurnStays)
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Invalid Move !");
     EXPECT_EQ(boxes.boxes[0].caption, "Message");
-    EXPECT_EQ(boxes.boxes[0].buttons, okcancel);
+    EXPECT_TRUE(isplainbox(boxes.boxes[0]));
     EXPECT_EQ(nestedboxes, 0);
     EXPECT_EQ(form.turn, c.turn);
     EXPECT_EQ(statusinbox, c.status);
@@ -356,7 +358,7 @@ TEST_P(Results, AreShownInTheStatusAndInABoxAndTheMatchEnds)
     std::string statusinside;
     int nestedboxes = -1;
     bool gameoninside = true;
-    boxes.inside = [&](QMessageBox *) {
+    boxes.inside = [&](const CaughtBox &) {
         statusinside = Status();
         gameoninside = form.gameon;
         const size_t open = boxes.boxes.size();
@@ -371,7 +373,7 @@ TEST_P(Results, AreShownInTheStatusAndInABoxAndTheMatchEnds)
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, c.box);
     EXPECT_EQ(boxes.boxes[0].caption, "Message");
-    EXPECT_EQ(boxes.boxes[0].buttons, okcancel);
+    EXPECT_TRUE(isplainbox(boxes.boxes[0]));
     EXPECT_EQ(statusinside, c.status);
     EXPECT_FALSE(gameoninside);
     EXPECT_EQ(nestedboxes, 0);
@@ -390,6 +392,29 @@ INSTANTIATE_TEST_SUITE_P(
                                "There was a tie !"}),
     [](const auto &test) { return std::string(test.param.name); });
 
+struct FilledCase {
+    const char *width;
+    const char *height;
+    std::vector<int> clicks; // the human's; the computer replies after each
+};
+
+class HumanFillsTheBoard : public FormTest, public testing::WithParamInterface<FilledCase> {};
+
+TEST_P(HumanFillsTheBoard, AndTheComputerHasNoColumnLeftIsATie)
+{
+    Start(GetParam().width, GetParam().height);
+    for (int column : GetParam().clicks)
+        ClickAndTick(column);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "There was a tie !");
+    EXPECT_EQ(Status(), "There was a tie!");
+    EXPECT_FALSE(form.gameon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, HumanFillsTheBoard,
+                         testing::Values(FilledCase{"1", "1", {0}}, FilledCase{"1", "3", {0, 0}},
+                                         FilledCase{"1", "5", {0, 0, 0}}));
+
 TEST_F(FormTest, ComputerDropsOneMoreDiscAfterTheHumansWinningMove)
 {
     Mode(form.hh);
@@ -398,7 +423,7 @@ TEST_F(FormTest, ComputerDropsOneMoreDiscAfterTheHumansWinningMove)
         ClickAndTick(column);
     Mode(form.hc);
     int discsinside = 0;
-    boxes.inside = [&](QMessageBox *) { discsinside = Discs(); };
+    boxes.inside = [&](const CaughtBox &) { discsinside = Discs(); };
     ClickAndTick(0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Player 1  wins!");

@@ -1,23 +1,26 @@
-// The real game window, shown offscreen with a 700 x 356 client area (cells of 100 x 60 on the
-// default 7 x 5 board). The form's own timer is stopped: each test runs the ticks itself.
+// The real game window, shown with a 700 x 356 client area (cells of 100 x 60 on the default 7 x 5
+// board). The form's own timer is stopped: each test runs the ticks itself. Everything goes through
+// the form layer, so the same tests run on every backend.
 #ifndef FORMFIXTURE_H
 #define FORMFIXTURE_H
 
 #include "BoxCatcher.h"
 #include "TForm1.h"
+#include "TestHooks.h"
 #include "tamlo.h"
 
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include <string>
 
 class FormTest : public testing::Test {
 protected:
     FormTest()
     {
         form.Timer1->SetEnabled(false);
-        form.show(); // where the frame is known, showing fits the outer size; then set the client's
-        form.resize(700, 356);
+        form.Show();
+        form.SetClientSize(700, 356);
+        ui::testhooks::ProcessEvents(0);
     }
     ~FormTest() override
     {
@@ -28,13 +31,13 @@ protected:
 
     void Start(const char *w = "7", const char *h = "5")
     {
-        form.width->setText(QString::fromUtf8(w));
-        form.height->setText(QString::fromUtf8(h));
+        form.width->SetText(w);
+        form.height->SetText(h);
         form.Button1Click(form.Button1);
     }
-    void Mode(QRadioButton *button)
+    void Mode(TRadioButton *button)
     {
-        button->setChecked(true);
+        button->SetChecked(true);
         if (button == form.hc)
             form.hcClick(button);
         else if (button == form.hh)
@@ -54,7 +57,7 @@ protected:
         Click(column);
         Tick();
     }
-    std::string Status() const { return form.message->text().toStdString(); }
+    std::string Status() const { return form.message->Text(); }
     // Discs of player on the live board (-1 for any disc); only while the engine has a game.
     int Discs(int player = -1) const
     {
@@ -66,7 +69,8 @@ protected:
                     ++n;
         return n;
     }
-    QImage Picture() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the screen shows of the client area now; nothing is painted for it.
+    ui::testhooks::Picture Screen() const { return ui::testhooks::ScreenPicture(form); }
 
     BoxCatcher boxes;
     TForm1 form;

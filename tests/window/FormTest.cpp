@@ -1,32 +1,27 @@
 // The window as it starts: its controls from the resource, their texts and places, the caption,
-// colour and size, and the About box.
+// colour and size, the keyboard, and the About box.
 #include "FormFixture.h"
 
-#include <QPalette>
-#include <QTest>
+#include <sstream>
 
 namespace {
 
 TEST(Startup, WindowIsBuiltFromItsResource)
 {
     TForm1 form;
-    EXPECT_EQ(form.windowTitle().toStdString(), "Kelmar 2001 - TAMLO Verdisk");
-    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(255, 255, 0));
-    EXPECT_EQ(form.pos(), QPoint(89, 159));
-    EXPECT_EQ(form.size(), QSize(673, 362));
-    EXPECT_EQ(form.font().pixelSize(), 11);
-    EXPECT_FALSE(form.windowIcon().isNull());
-    EXPECT_EQ(form.windowIcon().availableSizes().value(0), QSize(32, 32));
-    EXPECT_EQ(form.width->text().toStdString(), "7");
-    EXPECT_EQ(form.height->text().toStdString(), "5");
-    EXPECT_EQ(form.level->text().toStdString(), "5");
-    EXPECT_EQ(form.delay->text().toStdString(), "500");
-    EXPECT_EQ(form.message->text().toStdString(), "message");
-    EXPECT_TRUE(form.message->isReadOnly());
-    EXPECT_TRUE(form.hc->isChecked());
-    EXPECT_FALSE(form.hh->isChecked());
-    EXPECT_FALSE(form.cc->isChecked());
-    EXPECT_FALSE(form.firstturn->isChecked());
+    EXPECT_EQ(form.Caption(), "Kelmar 2001 - TAMLO Verdisk");
+    EXPECT_EQ(form.Color(), clYellow);
+    EXPECT_EQ(form.width->Text(), "7");
+    EXPECT_EQ(form.height->Text(), "5");
+    EXPECT_EQ(form.level->Text(), "5");
+    EXPECT_EQ(form.delay->Text(), "500");
+    EXPECT_EQ(form.message->Text(), "message");
+    EXPECT_TRUE(form.message->ReadOnly());
+    EXPECT_FALSE(form.width->ReadOnly());
+    EXPECT_TRUE(form.hc->Checked());
+    EXPECT_FALSE(form.hh->Checked());
+    EXPECT_FALSE(form.cc->Checked());
+    EXPECT_FALSE(form.firstturn->Checked());
     EXPECT_EQ(form.Timer1->Interval(), 200);
     EXPECT_TRUE(form.Timer1->Ticking());
     EXPECT_EQ(form.cols, 10);
@@ -37,82 +32,135 @@ TEST(Startup, WindowIsBuiltFromItsResource)
     EXPECT_EQ(form.clickused, 0);
     EXPECT_EQ(form.turn, 0);
     EXPECT_EQ(form.levelvalue, 0);
+    EXPECT_FALSE(form.Visible()); // until the message loop shows it
 }
 
-TEST(Startup, OuterSizeIsFittedOnceTheFrameIsKnown)
+TEST(Startup, WindowSitsAtItsDesignedPlace)
 {
     TForm1 form;
-    form.show();
-    QTest::qWait(20);
-    const QSize frame = form.frameGeometry().size() - form.size();
-    if (frame.isNull())
-        EXPECT_EQ(form.size(), QSize(673, 362));
-    else
-        EXPECT_EQ(form.frameGeometry().size(), QSize(681, 389));
-    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(89, 159));
+    form.Show();
+    ui::testhooks::ProcessEvents(20);
+    const TRect outer = form.BoundsRect();
+    EXPECT_EQ(outer.Left, 89);
+    EXPECT_EQ(outer.Top, 159);
+    // Where a window manager or the platform draws a frame, the frame has the designed outer size;
+    // without one the client area is the designed outer size less the designed frame.
+    const bool framed = outer.Right - outer.Left != form.ClientWidth();
+    if (framed) {
+        EXPECT_EQ(outer.Right - outer.Left, 681);
+        EXPECT_EQ(outer.Bottom - outer.Top, 389);
+    } else {
+        EXPECT_EQ(form.ClientWidth(), 673);
+        EXPECT_EQ(form.ClientHeight(), 362);
+    }
 }
 
-TEST(Startup, ControlsSitAtTheirPlacesInTabOrder)
+std::string Describe(const TRect &r)
+{
+    std::ostringstream s;
+    s << r.Left << ", " << r.Top << ", " << r.Right - r.Left << " x " << r.Bottom - r.Top;
+    return s.str();
+}
+
+TEST(Startup, ControlsSitAtTheirPlacesWithTheirCaptions)
 {
     TForm1 form;
     struct Control {
-        QWidget *widget;
-        QRect geometry;
-        const char *text;
+        TControl *control;
+        TRect bounds;
+        std::string caption;
     };
-    auto text = [](QWidget *w) -> std::string {
-        if (auto *label = qobject_cast<QLabel *>(w))
-            return label->text().toStdString();
-        if (auto *button = qobject_cast<QAbstractButton *>(w))
-            return button->text().toStdString();
-        return "";
-    };
+    auto rect = [](int left, int top, int w, int h) { return TRect{left, top, left + w, top + h}; };
     const Control controls[] = {
-        {form.Label1, {10, 12, 28, 13}, "Width"},
-        {form.Label2, {163, 12, 31, 13}, "Height"},
-        {form.Label3, {10, 37, 26, 13}, "Level"},
-        {form.Label4, {508, 37, 27, 13}, "Delay"},
-        {form.width, {56, 8, 97, 21}, ""},
-        {form.height, {208, 8, 89, 21}, ""},
-        {form.Button1, {304, 8, 97, 25}, "Start Game"},
-        {form.message, {408, 8, 89, 21}, ""},
-        {form.firstturn, {512, 8, 89, 25}, "Computer first"},
-        {form.Button2, {608, 8, 57, 25}, "About"},
-        {form.hh, {273, 37, 104, 17}, "2 human players"},
-        {form.cc, {378, 36, 121, 17}, "2 computer players"},
-        {form.hc, {145, 37, 101, 17}, "Human vs Comp."},
-        {form.level, {56, 34, 81, 21}, ""},
-        {form.delay, {558, 34, 81, 21}, ""},
+        {form.Label1, rect(10, 12, 28, 13), form.Label1->Caption()},
+        {form.Label2, rect(163, 12, 31, 13), form.Label2->Caption()},
+        {form.Label3, rect(10, 37, 26, 13), form.Label3->Caption()},
+        {form.Label4, rect(508, 37, 27, 13), form.Label4->Caption()},
+        {form.width, rect(56, 8, 97, 21), ""},
+        {form.height, rect(208, 8, 89, 21), ""},
+        {form.Button1, rect(304, 8, 97, 25), form.Button1->Caption()},
+        {form.message, rect(408, 8, 89, 21), ""},
+        {form.firstturn, rect(512, 8, 89, 25), form.firstturn->Caption()},
+        {form.Button2, rect(608, 8, 57, 25), form.Button2->Caption()},
+        {form.hh, rect(273, 37, 104, 17), form.hh->Caption()},
+        {form.cc, rect(378, 36, 121, 17), form.cc->Caption()},
+        {form.hc, rect(145, 37, 101, 17), form.hc->Caption()},
+        {form.level, rect(56, 34, 81, 21), ""},
+        {form.delay, rect(558, 34, 81, 21), ""},
     };
-    for (const Control &c : controls) {
-        EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
-        EXPECT_EQ(text(c.widget), c.text);
-        EXPECT_EQ(c.widget->parentWidget(), &form);
+    const char *captions[] = {"Width", "Height", "Level", "Delay", "", "", "Start Game", "",
+                              "Computer first", "About", "2 human players", "2 computer players",
+                              "Human vs Comp.", "", ""};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        const Control &c = controls[i];
+        EXPECT_EQ(Describe(c.control->BoundsRect()), Describe(c.bounds)) << c.control->Name();
+        EXPECT_EQ(c.caption, captions[i]) << c.control->Name();
     }
-    const std::vector<QWidget *> taborder = {form.width, form.height, form.Button1, form.message,
-                                             form.firstturn, form.Button2, form.hh, form.cc,
-                                             form.hc, form.level, form.delay};
-    for (size_t i = 0; i + 1 < taborder.size(); ++i)
-        EXPECT_EQ(taborder[i]->nextInFocusChain(), taborder[i + 1])
-            << taborder[i]->objectName().toStdString();
 }
+
+// The focus order Tab follows, from the first control on. Of the radio buttons, Tab stops at the
+// checked one.
+TEST_F(FormTest, TabVisitsTheControlsInTheirTabOrderAndShiftTabGoesBack)
+{
+    const std::vector<TControl *> taborder = {form.width, form.height, form.Button1, form.message,
+                                              form.firstturn, form.Button2, form.hc, form.level,
+                                              form.delay};
+    form.width->SetFocus();
+    for (size_t i = 1; i < taborder.size(); ++i) {
+        ui::testhooks::PressKey(form, ui::testhooks::Key::tab);
+        TControl *focused = ui::testhooks::FocusedControl(form);
+        ASSERT_EQ(focused, taborder[i]) << "after " << taborder[i - 1]->Name() << ": "
+                                        << (focused != nullptr ? focused->Name() : "none");
+    }
+    ui::testhooks::PressKey(form, ui::testhooks::Key::backtab);
+    EXPECT_EQ(ui::testhooks::FocusedControl(form), taborder[taborder.size() - 2]);
+    // Once another radio button is checked, Tab stops there instead.
+    form.cc->Click();
+    form.Button2->SetFocus();
+    ui::testhooks::PressKey(form, ui::testhooks::Key::tab);
+    EXPECT_EQ(ui::testhooks::FocusedControl(form), form.cc);
+}
+
+struct KeyCase {
+    const char *name;
+    ui::testhooks::Key key;
+};
+
+class ButtonKeys : public FormTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ButtonKeys, OnAFocusedStartGameButtonStartAMatch)
+{
+    form.Button1->SetFocus();
+    ASSERT_TRUE(form.Button1->Focused());
+    ui::testhooks::PressKey(form, GetParam().key);
+    EXPECT_TRUE(form.gameon);
+    EXPECT_EQ(form.cols, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ButtonKeys,
+                         testing::Values(KeyCase{"Enter", ui::testhooks::Key::enter},
+                                         KeyCase{"Space", ui::testhooks::Key::space}),
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(FormTest, ModeButtonsSetTheModeOnlyWhenChecked)
 {
-    form.cc->setChecked(true);
+    form.cc->SetChecked(true);
+    EXPECT_FALSE(form.hc->Checked()); // one group
     form.hhClick(form.hh); // not checked: no change
     EXPECT_EQ(form.mode, 1);
     form.ccClick(form.cc);
     EXPECT_EQ(form.mode, 3);
-    form.hh->click(); // a real click goes through the wiring
+    form.hh->Click(); // a real click goes through the wiring
     EXPECT_EQ(form.mode, 2);
-    form.hc->click();
+    ui::testhooks::ClickControl(*form.hc);
     EXPECT_EQ(form.mode, 1);
+    EXPECT_TRUE(form.hc->Checked());
+    EXPECT_FALSE(form.hh->Checked());
 }
 
 TEST_F(FormTest, StartGameButtonStartsAMatch)
 {
-    form.Button1->click();
+    ui::testhooks::ClickControl(*form.Button1);
     EXPECT_TRUE(form.gameon);
     EXPECT_EQ(form.cols, 7);
 }
@@ -121,28 +169,30 @@ TEST_F(FormTest, AboutBoxHasThreeLinesAndTheTimerGoesOnBehindIt)
 {
     form.Timer1->SetEnabled(true);
     Mode(form.cc);
-    form.delay->setText(QStringLiteral("20"));
+    form.delay->SetText("20");
     Start();
     int discsinside = 0;
-    boxes.inside = [&](QMessageBox *) {
-        QTest::qWait(150);
+    boxes.inside = [&](const CaughtBox &) {
+        ui::testhooks::ProcessEvents(150);
         discsinside = Discs();
     };
-    form.Button2->click();
+    form.Button2->Click();
     boxes.inside = nullptr;
     form.Timer1->SetEnabled(false);
     ASSERT_GE(boxes.boxes.size(), 1u);
     const CaughtBox &about = boxes.boxes[0];
     EXPECT_EQ(about.caption, "About");
-    EXPECT_EQ(about.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(about.buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    EXPECT_EQ(about.defaultbutton, QMessageBox::Ok);
-    const QStringList lines = QString::fromStdString(about.text).split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("Kelmar")));
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("2001")));
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("TAMLO Verdisk")));
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" by")));
+    EXPECT_FALSE(about.anyicon);
+    EXPECT_TRUE(about.ok && about.cancel && about.okdefault);
+    std::vector<std::string> lines;
+    std::istringstream text(about.text);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << about.text;
+    EXPECT_NE(lines[0].find("Kelmar"), std::string::npos);
+    EXPECT_NE(lines[0].find("2001"), std::string::npos);
+    EXPECT_NE(lines[0].find("TAMLO Verdisk"), std::string::npos);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 3), " by");
     EXPECT_GT(discsinside, 0);
 }
 

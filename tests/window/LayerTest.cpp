@@ -1,41 +1,120 @@
-// The form layer: the canvas's pixels, the timer's interval rules, the exception box and the
-// program title.
+// The form layer: the resource reader, the canvas's pixels on the screen, the timer's interval
+// rules, the boxes, the exception box and the program title.
 #include "BoxCatcher.h"
 #include "Dialogs.h"
 #include "Dispatch.h"
+#include "FormResource.h"
 #include "TForm.h"
 #include "TTimer.h"
+#include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QImage>
-#include <QTest>
-
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace {
 
-// A form that paints one shape with the given brush on a white background.
+using ui::testhooks::Picture;
+
+TEST(Resource, ReadsObjectsPropertiesAndValuesOfEveryKind)
+{
+    const TResourceObject form = ParseFormResource("object Form1: TForm1\n"
+                                                   "  Left = -89\n"
+                                                   "  Caption = 'It''s 1 = 1'\n"
+                                                   "  Font.Style = []\n"
+                                                   "  Visible = True\n"
+                                                   "  object Timer1: TTimer\n"
+                                                   "    OnTimer = Timer1Timer\n"
+                                                   "  end\n"
+                                                   "end\n");
+    EXPECT_EQ(form.name, "Form1");
+    EXPECT_EQ(form.classname, "TForm1");
+    EXPECT_EQ(form.Number("Left", 0), -89);
+    EXPECT_EQ(form.Text("Caption"), "It's 1 = 1");
+    EXPECT_EQ(form.Find("Font.Style")->kind, TResourceValue::Kind::set);
+    EXPECT_TRUE(form.Flag("Visible", false));
+    EXPECT_EQ(form.Number("Top", 7), 7);
+    ASSERT_EQ(form.children.size(), 1u);
+    EXPECT_EQ(form.children[0].Name("OnTimer"), "Timer1Timer");
+    EXPECT_THROW(form.Number("Caption", 0), std::runtime_error);
+}
+
+struct BadResource {
+    const char *text;
+    const char *error;
+};
+
+class BadResources : public testing::TestWithParam<BadResource> {};
+
+TEST_P(BadResources, AreRefusedWithTheLine)
+{
+    try {
+        ParseFormResource(GetParam().text);
+        FAIL() << "accepted: " << GetParam().text;
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layer, BadResources,
+    testing::Values(BadResource{"", "Form resource, line 1: expected \"object\""},
+                    BadResource{"object F: TForm\n  Left = 1\n",
+                                "Form resource, line 3: expected \"end\""},
+                    BadResource{"object F: TForm\n  Caption = 'open\nend\n",
+                                "Form resource, line 2: unterminated string"},
+                    BadResource{"object F: TForm\n  Left 1\nend\n",
+                                "Form resource, line 2: expected \"=\" after Left"},
+                    BadResource{"object F: TForm\n  Left = 99999999999\nend\n",
+                                "Form resource, line 2: number out of range"},
+                    BadResource{"object F: TForm\nend\nend\n",
+                                "Form resource, line 3: text after the form's end"}));
+
+// A form that paints one shape on white, made from a resource of its own.
 struct ShapeForm : TForm {
     std::function<void(TCanvas *)> shape;
-    ShapeForm()
+    static TPublishedEvents Events(ShapeForm *self)
     {
-        resize(200, 200);
-        OnPaint = [this](TObject *) {
-            Canvas->Brush->Color = clWhite;
-            Canvas->FillRect(TRect{0, 0, 200, 200});
-            shape(Canvas);
+        TPublishedEvents events;
+        events.notify["FormPaint"] = [self](TObject *) {
+            self->Canvas->Brush->Color = clWhite;
+            self->Canvas->FillRect(TRect{0, 0, 200, 200});
+            if (self->shape)
+                self->shape(self->Canvas);
         };
+        return events;
     }
-    QImage Picture() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    ShapeForm()
+        : TForm("object ShapeForm: TForm\n  Caption = 'Shapes'\n  Color = clYellow\n"
+                "  OnPaint = FormPaint\nend\n",
+                Events(this))
+    {
+        Show();
+        SetClientSize(200, 200);
+        ui::testhooks::ProcessEvents(0);
+    }
+    Picture Painted()
+    {
+        Repaint();
+        return ui::testhooks::ScreenPicture(*this);
+    }
 };
+
+TEST(Form, ResourceNamingAHandlerTheFormLacksIsRefused)
+{
+    struct Lacking : TForm {
+        Lacking() : TForm("object F: TForm\n  OnPaint = Missing\nend\n", TPublishedEvents{}) {}
+    };
+    EXPECT_THROW(Lacking(), std::runtime_error);
+}
 
 struct ShapeCase {
     const char *name;
     void (*draw)(TCanvas *);
-    TRect box; // pixels outside it stay white; its four edges are all touched
-    QRgb inside; // colour at the box's centre
+    TRect box;      // pixels outside it stay white; its four edges are all touched
+    TColor inside;  // colour at the box's centre
 };
 
 void DrawFill(TCanvas *c)
@@ -61,11 +140,12 @@ TEST_P(CanvasShapes, CoverExactlyTheirRectangleWithTheRightAndBottomEdgesLeftOut
     const ShapeCase &shape = GetParam();
     ShapeForm form;
     form.shape = shape.draw;
-    const QImage image = form.Picture();
+    const Picture picture = form.Painted();
+    ASSERT_EQ(picture.width, 200);
     int minx = 1000, miny = 1000, maxx = -1, maxy = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.At(x, y) != clWhite) {
                 minx = std::min(minx, x);
                 miny = std::min(miny, y);
                 maxx = std::max(maxx, x);
@@ -77,7 +157,7 @@ TEST_P(CanvasShapes, CoverExactlyTheirRectangleWithTheRightAndBottomEdgesLeftOut
     EXPECT_EQ(maxy, shape.box.Bottom - 1);
     const int cx = (shape.box.Left + shape.box.Right) / 2;
     const int cy = (shape.box.Top + shape.box.Bottom) / 2;
-    EXPECT_EQ(image.pixel(cx, cy), shape.inside | 0xff000000u);
+    EXPECT_EQ(picture.At(cx, cy), shape.inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layer, CanvasShapes,
@@ -90,12 +170,11 @@ TEST(Canvas, RectangleOutlineIsOneBlackPixelAroundTheBrush)
 {
     ShapeForm form;
     form.shape = DrawRectangle;
-    const QImage image = form.Picture();
+    const Picture picture = form.Painted();
     for (int y = 56; y <= 115; ++y)
         for (int x = 1; x <= 100; ++x) {
             const bool edge = x == 1 || x == 100 || y == 56 || y == 115;
-            ASSERT_EQ(image.pixel(x, y), edge ? qRgb(0, 0, 0) : qRgb(255, 0, 0))
-                << "at " << x << ", " << y;
+            ASSERT_EQ(picture.At(x, y), edge ? clBlack : clRed) << "at " << x << ", " << y;
         }
 }
 
@@ -110,10 +189,10 @@ TEST(Canvas, DrawsNothingOutsideAPaintAndNothingForAnEmptyRectangle)
         c->Ellipse(60, 60, 90, 60);
         c->FillRect(TRect{80, 80, 70, 90});
     };
-    const QImage image = form.Picture();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << "at " << x << ", " << y;
+    const Picture picture = form.Painted();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            ASSERT_EQ(picture.At(x, y), clWhite) << "at " << x << ", " << y;
 }
 
 struct IntervalStep {
@@ -130,6 +209,7 @@ TEST_P(TimerIntervals, ZeroOrLessStopsAndAPositiveValueRuns)
         timer.SetInterval(step.interval);
         EXPECT_EQ(timer.Interval(), step.interval);
         EXPECT_EQ(timer.Ticking(), step.ticking) << "after interval " << step.interval;
+        EXPECT_EQ(timer.RemainingTime() >= 0, step.ticking) << "after interval " << step.interval;
     }
 }
 
@@ -139,11 +219,21 @@ INSTANTIATE_TEST_SUITE_P(Layer, TimerIntervals,
                                                                    {7, true}},
                                          std::vector<IntervalStep>{{0, false}, {0, false}}));
 
+TEST(Timer, ZeroIntervalDeliversNoTicks)
+{
+    TTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&](TObject *) { ++ticks; };
+    timer.SetInterval(0);
+    ui::testhooks::ProcessEvents(100);
+    EXPECT_EQ(ticks, 0);
+}
+
 TEST(Timer, TheSameIntervalKeepsThePeriodAndANewOneRestartsIt)
 {
     TTimer timer;
     timer.SetInterval(1000);
-    QTest::qWait(300);
+    ui::testhooks::ProcessEvents(300);
     timer.SetInterval(1000);
     EXPECT_LE(timer.RemainingTime(), 800);
     timer.SetInterval(2000);
@@ -160,6 +250,14 @@ TEST(Timer, DisabledTimerHoldsItsIntervalWithoutTicking)
     EXPECT_TRUE(timer.Ticking());
 }
 
+// Waits in the message loop until done() holds or five seconds have passed.
+template <class Done> void WaitFor(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        ui::testhooks::ProcessEvents(10);
+}
+
 TEST(Timer, HandlerThatChangesTheIntervalAndOpensABoxIsNeverReentered)
 {
     TTimer timer;
@@ -170,17 +268,14 @@ TEST(Timer, HandlerThatChangesTheIntervalAndOpensABoxIsNeverReentered)
         deepest = std::max(deepest, ++depth);
         if (depth == 1) { // a nested call only records itself
             timer.SetInterval(timer.Interval() == 10 ? 11 : 10);
-            ui::MessageBox(nullptr, QStringLiteral("tick"), QStringLiteral("Message"));
-            QTest::qWait(60);
+            ui::MessageBox(nullptr, "tick", "Message");
+            ui::testhooks::ProcessEvents(60);
         }
         --depth;
     };
-    catcher.inside = [](QMessageBox *) { QTest::qWait(60); };
+    catcher.inside = [](const CaughtBox &) { ui::testhooks::ProcessEvents(60); };
     timer.SetInterval(10);
-    QElapsedTimer clock;
-    clock.start();
-    while (calls < 3 && clock.elapsed() < 5000)
-        QTest::qWait(10);
+    WaitFor([&] { return calls >= 3; });
     timer.SetEnabled(false);
     EXPECT_GE(calls, 3);
     EXPECT_EQ(deepest, 1);
@@ -194,12 +289,12 @@ TEST(Timer, BoxOpenedElsewhereDoesNotStopTheTicks)
     timer.SetInterval(10);
     BoxCatcher catcher;
     int ticksinside = 0;
-    catcher.inside = [&](QMessageBox *) {
+    catcher.inside = [&](const CaughtBox &) {
         const int before = ticks;
-        QTest::qWait(100);
+        ui::testhooks::ProcessEvents(100);
         ticksinside = ticks - before;
     };
-    ui::MessageBox(nullptr, QStringLiteral("About"), QStringLiteral("About"));
+    ui::MessageBox(nullptr, "About", "About");
     EXPECT_GT(ticksinside, 0);
 }
 
@@ -211,9 +306,11 @@ TEST(Dispatch, EscapingExceptionShowsTheStopBoxAndTheLoopGoesOn)
     after = true;
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0].text, "Out of memory.");
-    EXPECT_EQ(catcher.boxes[0].caption, ui::ApplicationTitle().toStdString());
-    EXPECT_EQ(catcher.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(catcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(catcher.boxes[0].caption, ui::ApplicationTitle());
+    EXPECT_FALSE(catcher.boxes[0].caption.empty());
+    EXPECT_TRUE(catcher.boxes[0].stopicon);
+    EXPECT_TRUE(catcher.boxes[0].ok);
+    EXPECT_FALSE(catcher.boxes[0].cancel);
     EXPECT_TRUE(after);
 }
 
@@ -227,10 +324,7 @@ TEST(Dispatch, TimerWhoseHandlerThrowsKeepsTicking)
         throw std::bad_alloc();
     };
     timer.SetInterval(10);
-    QElapsedTimer clock;
-    clock.start();
-    while (ticks < 3 && clock.elapsed() < 5000)
-        QTest::qWait(10);
+    WaitFor([&] { return ticks >= 3; });
     timer.SetEnabled(false);
     EXPECT_GE(ticks, 3);
     ASSERT_GE(catcher.boxes.size(), 3u);
@@ -240,13 +334,14 @@ TEST(Dispatch, TimerWhoseHandlerThrowsKeepsTicking)
 TEST(Dialogs, MessageBoxHasOkAndCancelNoIconAndTheCaption)
 {
     BoxCatcher catcher;
-    ui::MessageBox(nullptr, QStringLiteral("Invalid Move !"), QStringLiteral("Message"));
+    ui::MessageBox(nullptr, "Invalid Move !", "Message");
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0].text, "Invalid Move !");
     EXPECT_EQ(catcher.boxes[0].caption, "Message");
-    EXPECT_EQ(catcher.boxes[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(catcher.boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    EXPECT_EQ(catcher.boxes[0].defaultbutton, QMessageBox::Ok);
+    EXPECT_FALSE(catcher.boxes[0].anyicon);
+    EXPECT_TRUE(catcher.boxes[0].ok);
+    EXPECT_TRUE(catcher.boxes[0].cancel);
+    EXPECT_TRUE(catcher.boxes[0].okdefault);
 }
 
 struct TitleCase {
@@ -258,13 +353,13 @@ class Titles : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(Titles, FromTheFileNameCutAtTheFirstStopTheRestInLowerCase)
 {
-    EXPECT_EQ(ui::TitleFromFileName(QString::fromUtf8(GetParam().path)).toStdString(),
-              GetParam().title);
+    EXPECT_EQ(ui::TitleFromFileName(GetParam().path), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layer, Titles,
                          testing::Values(TitleCase{"/usr/games/tamlo", "tamlo"},
                                          TitleCase{"TAMLO.EXE", "Tamlo"},
+                                         TitleCase{"C:\\Program Files\\TAMLO\\TAMLO.EXE", "Tamlo"},
                                          TitleCase{"/opt/a.b/my.Game.bin", "my"},
                                          TitleCase{"build/window/tAmLo", "tamlo"},
                                          TitleCase{".hidden", ""}));

@@ -28,9 +28,9 @@ class OutOfMemory : public FormTest, public testing::WithParamInterface<FailCase
 TEST_P(OutOfMemory, StopsTheMatchAndTheNextStartGameWorks)
 {
     const Failing where = GetParam().where;
-    form.firstturn->setChecked(where == Failing::OpeningMove);
+    form.firstturn->SetChecked(where == Failing::OpeningMove);
     // Not 7 x 6, so that the computer searches from its first move on.
-    form.width->setText(QStringLiteral("8"));
+    form.width->SetText("8");
     if (where != Failing::ReplyInATick) {
         const int setup = static_cast<int>(SetUpAllocations());
         tamlo_internal::failallocationafter(where == Failing::SettingUp ? 0 : setup);
@@ -44,7 +44,7 @@ TEST_P(OutOfMemory, StopsTheMatchAndTheNextStartGameWorks)
     tamlo_internal::failallocationafter(-1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "std::bad_alloc.");
-    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.boxes[0].stopicon);
     EXPECT_FALSE(form.gameon);
     Click(2);
     Tick(); // would fail the engine's checks and end the process if it reached the engine

@@ -7,7 +7,11 @@
 class QMessageBox;
 
 namespace ui {
-const std::vector<QMessageBox *> &ShownBoxes();
+struct ShownBox {
+    QMessageBox *box;
+    long serial;
+};
+const std::vector<ShownBox> &ShownBoxes();
 }
 
 #endif

@@ -132,10 +132,16 @@ void TCheckBox::SetChecked(bool checked) { As<QCheckBox>(GetPeer())->setChecked(
 TRadioButton::TRadioButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
 {
     peer.reset(new Peer);
-    // Radio buttons that share a parent widget are one exclusive group.
+    // Radio buttons that share a parent widget are one exclusive group. Tab stops at the checked
+    // one only; the others take the focus when clicked.
     auto *radio = Place<QRadioButton>(*peer, owner, object);
     radio->setText(Utf8(object.Text("Caption", object.name)));
+    const auto tabstop = [radio](bool checked) {
+        radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    QObject::connect(radio, &QRadioButton::toggled, radio, tabstop);
     radio->setChecked(object.Flag("Checked", false));
+    tabstop(radio->isChecked());
     ForwardClicks(radio, this);
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-std::vector<QMessageBox *> &Open()
+std::vector<ui::ShownBox> &Open()
 {
-    static std::vector<QMessageBox *> boxes;
+    static std::vector<ui::ShownBox> boxes;
     return boxes;
 }
 
@@ -35,9 +35,11 @@ void Run(QMessageBox &box)
     // Decorations drawn by the program (Wayland) cut the caption at the box's width.
     const QFontMetrics metrics(box.font());
     box.setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + 96);
-    Open().push_back(&box);
+    static long serials = 0;
+    Open().push_back({&box, ++serials});
     box.exec();
-    Open().erase(std::find(Open().begin(), Open().end(), &box));
+    Open().erase(std::find_if(Open().begin(), Open().end(),
+                              [&box](const ui::ShownBox &shown) { return shown.box == &box; }));
 }
 
 } // namespace
@@ -68,6 +70,6 @@ void ShowException(const std::string &message)
     Run(box);
 }
 
-const std::vector<QMessageBox *> &ShownBoxes() { return Open(); }
+const std::vector<ShownBox> &ShownBoxes() { return Open(); }
 
 }

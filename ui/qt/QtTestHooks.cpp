@@ -48,8 +48,10 @@ TestApplication::~TestApplication() { delete peer; }
 std::vector<Box> OpenBoxes()
 {
     std::vector<Box> boxes;
-    for (QMessageBox *shown : ui::ShownBoxes()) {
+    for (const ui::ShownBox &open : ui::ShownBoxes()) {
+        QMessageBox *shown = open.box;
         Box box;
+        box.serial = open.serial;
         box.text = shown->text().toStdString();
         box.caption = shown->windowTitle().toStdString();
         box.ok = shown->button(QMessageBox::Ok) != nullptr;
@@ -64,10 +66,10 @@ std::vector<Box> OpenBoxes()
 
 bool CloseInnermostBox()
 {
-    const std::vector<QMessageBox *> &shown = ui::ShownBoxes();
+    const std::vector<ui::ShownBox> &shown = ui::ShownBoxes();
     if (shown.empty())
         return false;
-    QMessageBox *box = shown.back();
+    QMessageBox *box = shown.back().box;
     // Enter on the box presses its default button.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &press);
