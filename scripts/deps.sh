@@ -5,7 +5,7 @@ set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
-               clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils)
+               clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian)
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -15,10 +15,14 @@ fail() {
   exit 1
 }
 
-# Prints the files an installation under the prefix /usr holds, sorted, one a line.
+# Prints the files an installation under the prefix /usr holds, sorted, one a line, with the
+# program in the directory $1 under usr/: bin, or games in the tree the Debian package is made from.
 expected_files() {
   {
-    echo usr/bin/tamlo
+    echo "usr/$1/tamlo"
+    echo usr/share/man/man6/tamlo.6.gz
+    echo usr/share/doc/tamlo/copyright
+    echo usr/share/doc/tamlo/changelog.gz
     echo "usr/share/applications/$app_id.desktop"
     echo "usr/share/metainfo/$app_id.metainfo.xml"
     for size in "${icon_sizes[@]}"; do

@@ -8,8 +8,10 @@ install_into "$root"
 desktop=$root/usr/share/applications/$app_id.desktop
 caption="Kelmar 2001 - TAMLO Verdisk"
 
-# Xvfb picks a free display itself and writes its number to the descriptor, so tests running at the
-# same time never race for a display.
+# Nothing here may reach the display or the Wayland compositor of whoever runs the tests: the program
+# and the X tools see only the server started below. Xvfb picks a free display itself and writes
+# its number to the descriptor, so tests running at the same time never race for a display.
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 program_pid=
@@ -22,6 +24,7 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do
   [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.05
 done
 [ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
