@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tamlo Packagers <packagers@tamlo.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform plugin: without it the program runs through XWayland with a warning at
 # every start, and does not start at all where QT_QPA_PLATFORM=wayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-wine")
 
 # cpack refuses to make the Debian package from a tree not configured for it (program in bin/,
 # not hardened).

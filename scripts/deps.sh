@@ -3,7 +3,7 @@
 # that are missing. Usage: scripts/deps.sh run|test
 set -euo pipefail
 
-run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2)
+run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
                clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian)
 

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QPixmap>
 #include <QMouseEvent>
@@ -46,6 +48,35 @@ TShiftState ShiftOf(const QMouseEvent *event)
     if (held & Qt::MiddleButton)
         shift |= ssMiddle;
     return shift;
+}
+
+// Wine's copy of the bitmap face the forms were designed in.
+const char designedfacefile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+// The font for a face and height (negative: the characters' height without the leading, in pixels)
+// as the forms were designed. The designed face is a bitmap font: where Wine's copy of it is
+// installed and the screen is not scaled, it draws every caption exactly as designed. Elsewhere
+// (a bitmap face cannot grow with a scaled screen) Liberation Sans one pixel below the designed
+// height keeps every caption inside its designed width.
+QFont FontFor(const std::string &face, int height)
+{
+    const int pixels = std::abs(height);
+    if (face == "MS Sans Serif") {
+        static const bool installed =
+            QFile::exists(QString::fromLatin1(designedfacefile)) &&
+            QFontDatabase::addApplicationFont(QString::fromLatin1(designedfacefile)) >= 0;
+        if (installed && qApp->devicePixelRatio() <= 1.0) {
+            QFont font(QString::fromStdString(face));
+            font.setPixelSize(pixels);
+            return font;
+        }
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(pixels - 1);
+        return font;
+    }
+    QFont font(QString::fromStdString(face));
+    font.setPixelSize(pixels);
+    return font;
 }
 
 } // namespace
@@ -166,10 +197,8 @@ void TForm::CreatePeer(const TResourceObject &object)
     palette.setColor(QPalette::Window, QtColor(color));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-    QFont font(QString::fromStdString(object.Text("Font.Name", "MS Sans Serif")));
-    // A negative height is the characters' height without the leading, in pixels.
-    font.setPixelSize(std::abs(object.Number("Font.Height", -11)));
-    widget->setFont(font);
+    widget->setFont(FontFor(object.Text("Font.Name", "MS Sans Serif"),
+                            object.Number("Font.Height", -11)));
     widget->setWindowIcon(QIcon(QPixmap(MainIconPicture())));
     widget->move(outer.topLeft());
     widget->resize(outer.width() - designedframewidth, outer.height() - designedframeheight);
