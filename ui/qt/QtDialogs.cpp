@@ -8,12 +8,34 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// A message box that keeps each line of its text on one line. QMessageBox wraps any line wider than
+// a limit drawn from the screen's width whenever it is shown; here the box grows instead, as the
+// Windows box does.
+class UnwrappedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr || !label->wordWrap())
+            return;
+        label->setWordWrap(false);
+        label->setMinimumSize(label->sizeHint());
+        layout()->activate();
+        setFixedSize(sizeHint().expandedTo(minimumSize()));
+    }
+};
 
 std::vector<ui::ShownBox> &Open()
 {
@@ -29,9 +51,6 @@ void Run(QMessageBox &box)
 #endif
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
-    // QMessageBox wraps lines wider than a guess of its own; here each line of the text stays one.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-        label->setWordWrap(false);
     // Decorations drawn by the program (Wayland) cut the caption at the box's width.
     const QFontMetrics metrics(box.font());
     box.setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + 96);
@@ -55,7 +74,7 @@ std::string ApplicationTitle()
 
 void MessageBox(TForm *owner, const std::string &text, const std::string &caption)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+    UnwrappedBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
                     owner != nullptr ? FormWidgetOf(*owner) : nullptr);
     box.setDefaultButton(QMessageBox::Ok);
@@ -64,7 +83,7 @@ void MessageBox(TForm *owner, const std::string &text, const std::string &captio
 
 void ShowException(const std::string &message)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
+    UnwrappedBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
                     QString::fromStdString(message + "."), QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     Run(box);
