@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -12,6 +13,34 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+
+// Watches the window for its first paint event and, once that paint is done (the next turn of the
+// event loop), reports and ends the loop.
+class FirstPaintProbe : public QObject {
+public:
+    explicit FirstPaintProbe(int descriptor) : fd(descriptor) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen) {
+            seen = true;
+            QTimer::singleShot(0, this, [this] {
+                ReportFirstPaint(fd);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int fd;
+    bool seen = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {

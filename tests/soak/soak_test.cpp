@@ -1,28 +1,23 @@
-// A long seeded stream of user actions against the real game window on the offscreen platform:
-// texts of every kind in the four setting boxes, Start Game, the mode buttons, "Computer first",
-// mouse-ups anywhere, resizes down to 1 x 1, timer ticks (called and real), the About box. Every
+// A long seeded stream of user actions against the real game window on the test platform: texts
+// of every kind in the four setting boxes, Start Game, the mode buttons, "Computer first", mouse
+// clicks anywhere, resizes down to 1 x 1, timer ticks (called and real), the About box. Every
 // message box is closed from a timer through the real modal loop. Throughout, the window and the
 // engine must agree, no two boxes of one origin may be open at once, and memory must stay flat.
-#include "Offscreen.h"
+// Everything goes through the form layer and its test hooks.
+#include "ResidentMemory.h"
+#include "TControl.h"
 #include "TForm1.h"
+#include "TTimer.h"
+#include "TestHooks.h"
 #include "tamlo.h"
 #include "tamlo_internal.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,49 +41,26 @@ bool isresult(const std::string &text)
     return text == "Player 1  wins!" || text == "Player 2 wins !" || text == "There was a tie !";
 }
 
-Origin originof(const QMessageBox *box)
+using ui::testhooks::Box;
+
+Origin originof(const Box &box)
 {
-    const std::string text = box->text().toStdString();
-    const std::string caption = box->windowTitle().toStdString();
-    if (caption == "Message" && (isresult(text) || text == "Invalid Move !"))
+    if (box.caption == "Message" && (isresult(box.text) || box.text == "Invalid Move !"))
         return Origin::tick;
-    if (caption == "About" || (caption == "Message" && text.rfind("The largest board", 0) == 0))
+    if (box.caption == "About" ||
+        (box.caption == "Message" && box.text.rfind("The largest board", 0) == 0))
         return Origin::button;
     return Origin::unknown;
-}
-
-std::vector<QMessageBox *> openboxes()
-{
-    std::vector<QMessageBox *> boxes;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        if (box != nullptr && box->isVisible())
-            boxes.push_back(box);
-    }
-    return boxes;
-}
-
-long residentkib()
-{
-    long pages = 0;
-    long resident = 0;
-    std::FILE *statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr)
-        return -1;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = -1;
-    std::fclose(statm);
-    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // The mode the checked radio button stands for.
 int checkedmode(const TForm1 &form)
 {
-    if (form.hc->isChecked())
+    if (form.hc->Checked())
         return 1;
-    if (form.hh->isChecked())
+    if (form.hh->Checked())
         return 2;
-    if (form.cc->isChecked())
+    if (form.cc->Checked())
         return 3;
     return 0;
 }
@@ -98,17 +70,19 @@ protected:
     void SetUp() override
     {
         random.seed(GetParam());
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Show();
+        for (int i = 0; i < 400 && ui::testhooks::PaintCount(form) == 0; ++i)
+            ui::testhooks::ProcessEvents(5);
+        ASSERT_GT(ui::testhooks::PaintCount(form), 0) << "the window never showed";
         baselineblocks = ti::blocksheld;
-        closer.setInterval(2);
-        QObject::connect(&closer, &QTimer::timeout, &closer, [this] { Poll(); });
-        closer.start();
+        closer.OnTimer = [this](TObject *) { Poll(); };
+        closer.SetInterval(2);
     }
 
     void TearDown() override
     {
-        closer.stop();
+        closer.SetEnabled(false);
+        ticks.clear();
         if (form.gameon)
             finishgame();
     }
@@ -159,74 +133,100 @@ protected:
     {
         switch (pick(0, 3)) {
         case 0:
-            form.width->setText(QString::fromStdString(sidetext()));
+            form.width->SetText(sidetext());
             break;
         case 1:
-            form.height->setText(
-                QString::fromStdString(chance(85) ? std::to_string(pick(1, 7)) : sidetext()));
+            form.height->SetText(chance(85) ? std::to_string(pick(1, 7)) : sidetext());
             break;
         case 2:
-            form.level->setText(QString::fromStdString(leveltext()));
+            form.level->SetText(leveltext());
             break;
         default:
-            form.delay->setText(QString::fromStdString(delaytext()));
+            form.delay->SetText(delaytext());
             break;
         }
     }
 
-    void clickbutton(QAbstractButton *button)
+    // A push button clicked with the mouse through the platform, or as the program clicks it.
+    void press(TButton *button)
     {
-        // The indicator of a check or radio button sits at its left; a push button takes any point.
-        const QPoint at = qobject_cast<QPushButton *>(button) != nullptr
-                              ? button->rect().center()
-                              : QPoint(6, button->height() / 2);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+        if (chance(70))
+            ui::testhooks::ClickControl(*button);
+        else
+            button->Click();
     }
 
-    // A press on the form's free area and a release anywhere: inside the board, right of it, left
-    // of the window, above it; sometimes another button, released without a press.
+    void choose(TRadioButton *button)
+    {
+        if (chance(70))
+            ui::testhooks::ClickControl(*button);
+        else
+            button->Click();
+        EXPECT_TRUE(button->Checked()) << "the click left " << button->Name() << " unchecked";
+    }
+
+    void toggle(TCheckBox *box)
+    {
+        const bool before = box->Checked();
+        ui::testhooks::ClickControl(*box);
+        EXPECT_NE(box->Checked(), before) << "the click missed " << box->Name();
+    }
+
+    // A click on the form: inside the board, right of it, left of the window, above it, with any
+    // button. Sometimes a left press on the free area released elsewhere with Shift held, which
+    // the platform reports to the form as a mouse-up where the release was; the hooks click at one
+    // point only, so that one goes to the form's handler as the platform would call it.
     void mouseup()
     {
         const int w = form.ClientWidth();
         const int x = chance(80) ? pick(0, w > 0 ? w - 1 : 0) : pick(-3 * w - 50, 3 * w + 50);
         const int y = chance(85) ? pick(56, 56 + 300) : pick(-100, 55);
-        const QPoint at(x, y);
-        if (chance(85)) {
-            QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier,
-                              QPoint(pick(0, w > 0 ? w - 1 : 0), 60));
-            QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, at);
-        } else {
-            QTest::mouseRelease(&form, chance(50) ? Qt::RightButton : Qt::MiddleButton,
-                                Qt::ShiftModifier, at);
-        }
+        const int kind = pick(1, 100);
+        if (kind <= 70)
+            ui::testhooks::ClickForm(form, TMouseButton::mbLeft, x, y);
+        else if (kind <= 85)
+            ui::testhooks::ClickForm(form, chance(50) ? TMouseButton::mbRight : TMouseButton::mbMiddle,
+                                     x, y);
+        else
+            form.FormMouseUp(&form, TMouseButton::mbLeft, ssShift, x, y);
     }
 
     void resize()
     {
-        static const QSize sizes[] = {{1, 1}, {1, 400}, {700, 1}, {6, 57}, {673, 362}, {3, 60}};
-        if (chance(60))
-            form.resize(sizes[pick(0, static_cast<int>(std::size(sizes)) - 1)]);
-        else
-            form.resize(pick(1, 1000), pick(1, 800));
-        QCoreApplication::processEvents();
+        static const int sizes[][2] = {{1, 1}, {1, 400}, {700, 1}, {6, 57}, {673, 362}, {3, 60}};
+        if (chance(60)) {
+            const auto &size = sizes[pick(0, static_cast<int>(std::size(sizes)) - 1)];
+            form.SetClientSize(size[0], size[1]);
+        } else {
+            form.SetClientSize(pick(1, 1000), pick(1, 800));
+        }
+        ui::testhooks::ProcessEvents(0);
         if (chance(50)) {
-            form.resize(673, 362);
-            QCoreApplication::processEvents();
+            form.SetClientSize(673, 362);
+            ui::testhooks::ProcessEvents(0);
         }
     }
 
     // Lets the real timer run for a few milliseconds.
-    void run(int milliseconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
+    void run(int milliseconds) { ui::testhooks::ProcessEvents(milliseconds); }
 
     // A tick as the form's timer delivers it: never inside a tick that is still running, as when
     // the tick's own box is open.
     void tick() { form.Timer1->Tick(); }
+
+    // A tick from a timer of its own, on the next turn of the loop: a box it opens needs the
+    // caller to have returned first, since a timer never runs its handler inside itself.
+    void ticksoon()
+    {
+        auto timer = std::make_unique<TTimer>();
+        TTimer *once = timer.get();
+        once->OnTimer = [this, once](TObject *) {
+            once->SetEnabled(false);
+            tick();
+        };
+        once->SetInterval(1);
+        ticks.push_back(std::move(timer));
+    }
 
     void act()
     {
@@ -234,11 +234,11 @@ protected:
         if (action <= 24)
             settext();
         else if (action <= 36)
-            clickbutton(form.Button1);
+            press(form.Button1);
         else if (action <= 44)
-            clickbutton(pick(0, 2) == 0 ? form.hc : pick(0, 1) == 0 ? form.hh : form.cc);
+            choose(pick(0, 2) == 0 ? form.hc : pick(0, 1) == 0 ? form.hh : form.cc);
         else if (action <= 48)
-            clickbutton(form.firstturn);
+            toggle(form.firstturn);
         else if (action <= 68)
             mouseup();
         else if (action <= 73)
@@ -248,14 +248,14 @@ protected:
         else if (action <= 97)
             run(pick(0, 25));
         else
-            clickbutton(form.Button2);
+            press(form.Button2);
     }
 
     // What must hold whenever no handler is running.
     void checkstate(const char *where, bool inmodal)
     {
         SCOPED_TRACE(where);
-        const std::vector<QMessageBox *> boxes = openboxes();
+        const std::vector<Box> boxes = ui::testhooks::OpenBoxes();
         if (!inmodal) {
             EXPECT_TRUE(boxes.empty()) << "a box is still open after its handler returned";
         }
@@ -263,15 +263,15 @@ protected:
         int tickboxes = 0;
         int buttonboxes = 0;
         std::string texts;
-        for (QMessageBox *box : boxes) {
-            texts += " \"" + box->text().toStdString() + "\"";
+        for (const Box &box : boxes) {
+            texts += " \"" + box.text + "\"";
             const Origin origin = originof(box);
             if (origin == Origin::unknown)
-                ADD_FAILURE() << "unexpected box \"" << box->text().toStdString() << "\" captioned \""
-                              << box->windowTitle().toStdString() << "\"";
+                ADD_FAILURE() << "unexpected box \"" << box.text << "\" captioned \"" << box.caption
+                              << "\"";
             tickboxes += origin == Origin::tick;
             buttonboxes += origin == Origin::button;
-            resultopen = resultopen || isresult(box->text().toStdString());
+            resultopen = resultopen || isresult(box.text);
         }
         EXPECT_LE(tickboxes, 1) << "boxes from the tick open at once:" << texts;
         EXPECT_LE(buttonboxes, 1) << "boxes from the buttons open at once:" << texts;
@@ -303,57 +303,48 @@ protected:
     }
 
     // The box closer: checks the state inside the modal loop, keeps each box open for a few polls
-    // so that ticks run under it, sometimes calls the tick itself, then closes the top box the way
-    // a user would: OK, Cancel or Escape.
+    // so that ticks run under it, sometimes has the tick run under it, then closes the innermost
+    // box as Enter on it would. Every box of the window has OK and Cancel and reports neither, so
+    // OK stands for every way a user closes it.
     void Poll()
     {
         // After a failure the boxes are still closed, so that the test ends, but nothing more is
         // checked.
         if (!failed)
             checkstate("inside a modal loop", true);
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr)
+        const std::vector<Box> open = ui::testhooks::OpenBoxes();
+        if (open.empty())
             return;
-        if (!box->property("soakseen").toBool()) {
-            box->setProperty("soakseen", true);
-            box->setProperty("soakpolls", pick(0, 6));
-            const std::string text = box->text().toStdString();
-            if (isresult(text))
+        const Box &box = open.back();
+        auto polls = pollsleft.find(box.serial);
+        if (polls == pollsleft.end()) {
+            polls = pollsleft.emplace(box.serial, pick(0, 6)).first;
+            if (isresult(box.text))
                 ++results;
-            else if (text == "Invalid Move !")
+            else if (box.text == "Invalid Move !")
                 ++invalid;
-            else if (box->windowTitle() == QStringLiteral("About"))
+            else if (box.caption == "About")
                 ++about;
-            else if (text.rfind("The largest board", 0) == 0)
+            else if (box.text.rfind("The largest board", 0) == 0)
                 ++refusals;
-            if (openboxes().size() > 1)
+            if (open.size() > 1)
                 ++stacked;
         }
-        const int polls = box->property("soakpolls").toInt();
-        if (polls > 0) {
-            box->setProperty("soakpolls", polls - 1);
-            // The tick runs from a timer of its own: a box it opens needs this poll to return,
-            // since a timer never runs its slot inside itself.
+        if (polls->second > 0) {
+            --polls->second;
             if (chance(30))
-                QTimer::singleShot(0, &closer, [this] { tick(); });
+                ticksoon();
             return;
         }
-        switch (pick(0, 2)) {
-        case 0:
-            box->button(QMessageBox::Ok)->click();
-            break;
-        case 1:
-            box->button(QMessageBox::Cancel)->click();
-            break;
-        default:
-            QTest::keyClick(box, Qt::Key_Escape);
-            break;
-        }
+        ui::testhooks::CloseInnermostBox();
     }
 
     std::mt19937 random;
     TForm1 form;
-    QTimer closer;
+    TTimer closer;
+    // The ticks ticksoon() asked for; those that have run are dropped between actions.
+    std::vector<std::unique_ptr<TTimer>> ticks;
+    std::map<long, int> pollsleft; // polls each box (by serial) stays open for
     long baselineblocks = 0;
     bool failed = false;
     int maxopen = 0;
@@ -372,15 +363,18 @@ TEST_P(Soak, WindowAndEngineAgreeThroughoutAndMemoryStaysFlat)
     for (int i = 0; i < actions && !failed; ++i) {
         act();
         checkstate("between actions", false);
+        ticks.erase(std::remove_if(ticks.begin(), ticks.end(),
+                                   [](const std::unique_ptr<TTimer> &t) { return !t->Enabled(); }),
+                    ticks.end());
         if (i == warmup)
-            warmrss = residentkib();
+            warmrss = ResidentKiB();
     }
     ASSERT_FALSE(failed);
     // Let whatever is still pending settle, then measure.
     run(20);
-    const long endrss = residentkib();
-    ASSERT_GT(warmrss, 0);
-    ASSERT_GT(endrss, 0);
+    const long endrss = ResidentKiB();
+    ASSERT_GT(warmrss, 0) << "resident memory cannot be read here";
+    ASSERT_GT(endrss, 0) << "resident memory cannot be read here";
     std::printf("seed %u: %d results, %d invalid moves, %d About boxes, %d refusals, %d boxes over "
                 "another, resident %ld KiB after warm-up, %ld KiB at the end\n",
                 GetParam(), results, invalid, about, refusals, stacked, warmrss, endrss);
@@ -401,22 +395,3 @@ TEST_P(Soak, WindowAndEngineAgreeThroughoutAndMemoryStaysFlat)
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, testing::Values(1u, 2u, 3u));
 
 }  // namespace
-
-// Qt's offscreen platform says so on every resize; harmless, and it would bury the report.
-static void quietsizehints(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (text.startsWith(QStringLiteral("This plugin does not support propagateSizeHints")))
-        return;
-    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
-}
-
-int main(int argc, char **argv)
-{
-    qInstallMessageHandler(quietsizehints);
-    useoffscreenplatform("tamlo-soak-runtime");
-    testing::InitGoogleTest(&argc, argv);
-    int qtargc = 1;
-    char *qtargv[] = {argv[0], nullptr};
-    QApplication application(qtargc, qtargv);
-    return RUN_ALL_TESTS();
-}
