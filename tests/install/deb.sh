@@ -15,7 +15,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tamlo ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-wayland, fonts-wine" ] || fail "Recommends: $(field Recommends)"
 # dpkg-shlibdeps names the Debian packages of the libraries the program links.
 depends=$(field Depends)
 for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do

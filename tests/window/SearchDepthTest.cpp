@@ -31,7 +31,16 @@ Searched SearchFromTheEngine(int width, int height, const std::vector<int> &move
     return searched;
 }
 
-class SearchDepth : public FormTest {};
+class SearchDepth : public FormTest {
+protected:
+    // The process's first game seeds the generator from the clock: have it happen now, so that the
+    // state read before a move is the one the move's search starts from.
+    SearchDepth()
+    {
+        startgame(1, 1, 4);
+        finishgame();
+    }
+};
 
 TEST_F(SearchDepth, TheComputersOpeningIsSevenMovesDeep)
 {
