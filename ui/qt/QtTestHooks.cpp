@@ -14,6 +14,21 @@
 #include <QScreen>
 #include <QTest>
 
+namespace {
+
+// The offscreen platform says at every shown window that it cannot pass size hints on; nothing else
+// Qt says is dropped.
+QtMessageHandler qtshandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QStringLiteral("does not support propagateSizeHints")))
+        return;
+    if (qtshandler != nullptr)
+        qtshandler(type, context, message);
+}
+
+} // namespace
+
 namespace ui::testhooks {
 
 struct TestApplication::Peer {
@@ -38,6 +53,7 @@ TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
                                            QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
+    qtshandler = qInstallMessageHandler(QuietHandler);
     static char fallback[] = "tests";
     peer->argv[0] = argc > 0 && argv[0] != nullptr ? argv[0] : fallback;
     peer->application = std::make_unique<QApplication>(peer->argc, peer->argv);
