@@ -28,7 +28,7 @@ bool moveinprogress;                // computermove is searching
 bool seeded;                        // the generator got its seed; never cleared
 unsigned long long leafcount;       // leaf positions evaluated since the process started
 void (*searchstarting)();           // called as each search begins, when set
-long allocationsmade;               // successful allocations since the process started
+long long allocationsmade;          // successful allocations since the process started
 long blocksheld;                    // allocated blocks not yet freed
 
 static std::size_t cellbytes;    // width * height: one position's board, one block
@@ -40,18 +40,26 @@ static int failcountdown = -1;   // allocations left before the one made to fail
 
 using namespace tamlo_internal;
 
-// A failed precondition: report it like the C library's assert does, in every build, and end.
-[[noreturn]] static void checkfailed(const char *expression, const char *file, int line,
-                                     const char *function) {
-  const char *slash = std::strrchr(file, '/');
-  std::fprintf(stderr, "%s:%d: %s: Assertion `%s' failed.\n", slash ? slash + 1 : file, line,
-               function, expression);
+const char *tamlo_internal::sourcename(const char *path) {
+  const char *name = path;
+  for (const char *at = path; *at != '\0'; ++at)
+    if (*at == '/' || *at == '\\') name = at + 1;
+  return name;
+}
+
+void tamlo_internal::checkfailed(const char *expression, const char *file, int line,
+                                 const char *function) {
+  std::fprintf(stderr, "%s:%d: %s: Assertion `%s' failed.\n", sourcename(file), line, function,
+               expression);
   std::fflush(stderr);
   std::abort();
 }
 
-#define TAMLO_CHECK(expression) \
-  ((expression) ? static_cast<void>(0) : checkfailed(#expression, __FILE__, __LINE__, __func__))
+// A precondition, checked in every build; a failed one is reported like the C library's assert
+// does, and ends the process.
+#define TAMLO_CHECK(expression)                \
+  ((expression) ? static_cast<void>(0)         \
+                : tamlo_internal::checkfailed(#expression, __FILE__, __LINE__, __func__))
 
 // Frees whatever the current game holds, partly built or not, and leaves the engine with no game:
 // every pointer null, depth 0, current the live entry, no search running.
@@ -168,19 +176,26 @@ static void makelines() {
       for (int k = 0; k < num; ++k) addline(x - k, y + k, index);
 }
 
-void startgame(int width, int height, int num) {
+// The parameters are named apart from the module's width, height and num, which they set first so
+// that the checks read the same names as the header.
+void startgame(int columns, int rows, int inrow) {
   TAMLO_CHECK(!gameinprogress);
+  width = columns;
+  height = rows;
+  num = inrow;
   TAMLO_CHECK(width >= 1 && height >= 1 && num >= 1);
   // A completed line scores 1 << num, which must fit an int.
   TAMLO_CHECK(num <= 30);
 
   // Boards this large could never get their tables; saying so up front keeps the counts in range.
   if (static_cast<long long>(width) * height > INT_MAX) outofmemory();
+  // Below that, lines < 4 * INT_MAX and num <= 30, so the shift below fits a long long.
   long long lines = windows(width, height, num);
-  if (lines > INT_MAX) outofmemory();
-  tamlo_internal::width = width;
-  tamlo_internal::height = height;
-  tamlo_internal::num = num;
+  // Each line scores at most 1 << num, so a total is at most lines << num, and a leaf's value, the
+  // difference of two totals, at most that in size. Keeping it below the value of a win at the
+  // deepest ply keeps every sum the scoring and the search make within an int, and every win
+  // above every evaluation.
+  TAMLO_CHECK((lines << num) < lowestwin);
   wintarget = 1 << num;
   linecount = static_cast<int>(lines);
   cellbytes = blocksize(static_cast<std::size_t>(width), static_cast<std::size_t>(height));

@@ -7,7 +7,10 @@
 #define TAMLO_H
 
 // Sets up a new game on a board of width columns and height rows, won by num cells in a line.
-// Needs: no game set up; width >= 1, height >= 1, 1 <= num <= 30.
+// Needs: no game set up; width >= 1, height >= 1, 1 <= num <= 30; and the board's number of lines
+// of num cells, times 1 << num, below 2147483627 (2^31 - 21), so that a player's line scores sum to
+// an int below the value of any win. A board of at most 5000 x 5000 cells with num 4 qualifies; with
+// num 30 a board may hold one line only.
 // Throws std::bad_alloc, with no game set up, when memory runs out.
 void startgame(int width, int height, int num);
 

@@ -1,11 +1,13 @@
-// Turns arbitrary bytes into a legal sequence of engine calls (games on boards up to 12 x 10 with up
-// to 6 in a line, moves of either player into columns inside and outside the board, computer moves
-// at levels 1 to 6, allocations made to fail, games finished and started again) and checks, after
-// every call, the engine against a board of its own kept beside it. Any disagreement aborts, which
-// the fuzzer reports as a crash together with the input that caused it.
+// Turns arbitrary bytes into a legal sequence of engine calls (games on boards up to 64 x 16 with up
+// to 30 in a line, up to the largest whose line scores startgame accepts; moves of either player
+// into columns inside and outside the board, one at a time or in runs; computer moves at levels 1
+// to 6 as far as the board's width allows; allocations made to fail; games finished and started
+// again) and checks, after every call, the engine against a board of its own kept beside it. Any
+// disagreement aborts, which the fuzzer reports as a crash together with the input that caused it.
 #include "tamlo.h"
 #include "tamlo_internal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +27,13 @@ class Bytes {
   int next() { return used_ < size_ ? data_[used_++] : 0; }
   // A value from lowest to highest, both included.
   int pick(int lowest, int highest) { return lowest + next() % (highest - lowest + 1); }
+  // Mostly a value from lowest to common, as pick gives it; a quarter of the byte values give one
+  // from common + 1 to highest instead.
+  int pickrarely(int lowest, int common, int highest) {
+    int byte = next();
+    if (byte < 192) return lowest + byte % (common - lowest + 1);
+    return common + 1 + (byte - 192) % (highest - common);
+  }
 
  private:
   const std::uint8_t *data_;
@@ -179,21 +188,42 @@ int armfailure(Bytes &in) {
 }
 
 // An allocation failure must come exactly from the armed allocation and leave no game behind.
-void checkfailure(int armed, long before) {
+void checkfailure(int armed, long long before) {
   expect(armed >= 0, "std::bad_alloc without an allocation made to fail");
   expect(ti::allocationsmade - before == armed, "std::bad_alloc from an allocation not made to fail");
   checknogame();
 }
 
+// The lines of n cells on a w x h board: rows, columns and both diagonals.
+long long linesof(int w, int h, int n) {
+  long long across = w >= n ? w - n + 1 : 0;
+  long long up = h >= n ? h - n + 1 : 0;
+  return h * across + w * up + 2 * across * up;
+}
+
+// Whether startgame takes the board: every line complete for one player, 1 << n each, must sum
+// below 2^31 - 21, under the value of any win.
+bool scoresfit(int w, int h, int n) { return (linesof(w, h, n) << n) < 2147483627ll; }
+
 void startnew(Bytes &in, Model &m, bool &ingame) {
-  int w = in.pick(1, 12);
-  int h = in.pick(1, 10);
-  int n = in.pick(1, 6);
+  // Boards up to 12 x 10 with up to 6 in a line stay the common case, and their bytes are what they
+  // always were, so the seeds keep their meaning.
+  int w = in.pickrarely(1, 12, 64);
+  int h = in.pickrarely(1, 10, 16);
+  int n = in.pickrarely(1, 6, 30);
+  // A board too large for its line scores is cut down to the largest that fits, so the totals run
+  // up against the edge of the int range.
+  while (!scoresfit(w, h, n)) {
+    if (w >= h)
+      --w;
+    else
+      --h;
+  }
   int armed = armfailure(in);
   // Four bytes of generator state, so that every tie-break is decided by the input.
   std::uint32_t state = 0;
   for (int k = 0; k < 4; ++k) state = state << 8 | static_cast<std::uint32_t>(in.next());
-  long before = ti::allocationsmade;
+  long long before = ti::allocationsmade;
   try {
     startgame(w, h, n);
   } catch (const std::bad_alloc &) {
@@ -227,16 +257,42 @@ void humanmove(Bytes &in, Model &m) {
   checkgame(m);
 }
 
+// A run of discs of one player, into consecutive columns from a chosen one (wrapping at the right
+// edge), as someone playing one side only would make it: long lines of one player, so that the
+// totals climb to the edge of what startgame lets them reach within a few bytes of input.
+void humanrun(Bytes &in, Model &m) {
+  int p = in.next() & 1;
+  int column = in.pick(0, m.w - 1);
+  int count = in.next() + 1;
+  for (int k = 0; k < count; ++k, column = (column + 1) % m.w) {
+    int expected = m.landing(column);
+    bool played = playcolumn(p, column, nullptr);
+    expect(played == (expected >= 0), "playcolumn's result differs from the board");
+    if (expected >= 0) m.drop(p, column, expected);
+  }
+  checkgame(m);
+}
+
 void computer(Bytes &in, Model &m, bool &ingame) {
   int player = static_cast<signed char>(in.next());
   int level = in.pick(1, 6);
+  // Boards up to 12 wide search as deep as the input asks, within 12^6 leaves; the wider ones only
+  // as deep as 12^4 leaves allow: they are there for their long lines and large totals.
+  const long long budget = m.w <= 12 ? 2985984ll : 20736ll;
+  long long leaves = m.w;
+  int deepest = 1;
+  while (deepest < 6 && leaves * m.w <= budget) {
+    leaves *= m.w;
+    ++deepest;
+  }
+  level = std::min(level, deepest);
   int pointers = in.next();
   int armed = armfailure(in);
   int p = player & 1;
   bool mustwin = m.winner == 2 && canwin(m, p);
   int column = -7;
   int row = -7;
-  long before = ti::allocationsmade;
+  long long before = ti::allocationsmade;
   bool moved;
   try {
     moved = computermove(player, level, (pointers & 1) ? &column : nullptr,
@@ -290,8 +346,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       startnew(in, m, ingame);
       continue;
     }
-    int op = in.next() % 8;
-    if (op < 4) {
+    // The bytes from 248 up are new since the seeds were written; below them each op is as it was.
+    int code = in.next();
+    int op = code % 8;
+    if (code >= 248) {
+      humanrun(in, m);
+    } else if (op < 4) {
       humanmove(in, m);
     } else if (op < 7) {
       computer(in, m, ingame);

@@ -7,10 +7,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc)
 
-# The engine is checked with -Werror by the gcc trees; clang's -Wshadow also reports parameters
-# named like the engine's own state, so warnings stay warnings here.
+# Warnings are errors here as in every other tree.
 CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMLO_FUZZ=ON \
-  -DTAMLO_WERROR=OFF -DTAMLO_BUILD_WINDOW=OFF -DTAMLO_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
+  -DTAMLO_WERROR=ON -DTAMLO_BUILD_WINDOW=OFF -DTAMLO_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
 cmake --build build/fuzz -j "$jobs" --target tamlo_fuzz
 
 # The fuzzer adds what it finds to its corpus directory, and writes crash files to the current

@@ -13,6 +13,11 @@ namespace tamlo_internal {
 // The deepest a search goes: level is at most this many plies.
 constexpr int maxdepth = 20;
 
+// The value of a win found at the deepest ply, 2147483647 - maxdepth: the least any win is worth.
+// startgame needs linecount << num below it, so that every total and every evaluation stays below
+// every win.
+constexpr long long lowestwin = 2147483647 - maxdepth;
+
 // One board with its line scores. Entry 0 of positions is the live game, entries 1 to maxdepth the
 // search's working copies, one per ply.
 struct position {
@@ -46,9 +51,19 @@ extern unsigned long long leafcount;
 // test look at the program while the search holds it.
 extern void (*searchstarting)();
 
-// Allocations the engine has made since the process started, and blocks it holds right now.
-extern long allocationsmade;
+// Allocations the engine has made since the process started (64 bits on every platform: a long
+// fuzzing run can pass 2^31), and blocks it holds right now.
+extern long long allocationsmade;
 extern long blocksheld;
+
+// The part of a source path after its last '/' or '\' (Windows compilers pass either): the file
+// name a failed check prints.
+const char *sourcename(const char *path);
+
+// Reports a failed check of expression, made in function at line of file, on stderr as
+// "tamlo.cpp:LINE: FUNCTION: Assertion `EXPRESSION' failed." and ends the process.
+[[noreturn]] void checkfailed(const char *expression, const char *file, int line,
+                              const char *function);
 
 // The number of windows of n consecutive cells on a w x h board.
 int countlines(int w, int h, int n);

@@ -22,9 +22,9 @@ class StartFailure : public EngineTest, public ::testing::WithParamInterface<Boa
 
 TEST_P(StartFailure, EachAllocationOfStartgameInTurn) {
   const Board &b = GetParam();
-  long before = ti::allocationsmade;
+  long long before = ti::allocationsmade;
   startgame(b.w, b.h, b.n);
-  long made = ti::allocationsmade - before;
+  long long made = ti::allocationsmade - before;
   finishgame();
   ASSERT_EQ(ti::blocksheld, 0);
   ASSERT_GT(made, 0);
@@ -43,7 +43,7 @@ TEST_P(StartFailure, EachAllocationOfStartgameInTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, StartFailure,
                          ::testing::Values(Board{7, 6, 4}, Board{3, 3, 4}, Board{1, 1, 1},
-                                           Board{30, 30, 30}));
+                                           Board{30, 30, 21}));
 
 class SearchFailure : public EngineTest, public ::testing::WithParamInterface<int> {};
 
@@ -52,9 +52,9 @@ class SearchFailure : public EngineTest, public ::testing::WithParamInterface<in
 TEST_P(SearchFailure, EachAllocationOfTheFirstPushesInTurn) {
   int level = GetParam();
   setup(7, 5, 4, {{0, 3}, {1, 2}});
-  long before = ti::allocationsmade;
+  long long before = ti::allocationsmade;
   ASSERT_TRUE(computermove(0, level, nullptr, nullptr));
-  long made = ti::allocationsmade - before;
+  long long made = ti::allocationsmade - before;
   finishgame();
   ASSERT_GT(made, 0);
   for (int fail = 0; fail < made; ++fail) {

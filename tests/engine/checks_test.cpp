@@ -1,7 +1,10 @@
 // Calls out of order or out of range end the process with the failed check's text, in every build.
 #include "engine_test_support.h"
 
+#include <cctype>
+#include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -20,18 +23,51 @@ void searching() {
   ti::moveinprogress = true;
 }
 
+// The whole of a failed check's report: "tamlo.cpp:LINE: FUNCTION: Assertion `EXPRESSION' failed."
+// and the end of the line, "\r\n" where stderr is a text stream that writes it so. Compared as plain
+// text, since gtest's regular expressions differ between platforms and the expressions hold
+// characters special to them.
+class CheckReport : public ::testing::MatcherInterface<const std::string &> {
+ public:
+  CheckReport(std::string file, std::string function, std::string expression)
+      : file_(std::move(file)), function_(std::move(function)), expression_(std::move(expression)) {}
+
+  bool MatchAndExplain(const std::string &text,
+                       ::testing::MatchResultListener * /*listener*/) const override {
+    std::string head = file_ + ":";
+    if (text.compare(0, head.size(), head) != 0) return false;
+    std::size_t digits = head.size();
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits == head.size()) return false;
+    std::string rest = text.substr(digits);
+    std::string body = ": " + function_ + ": Assertion `" + expression_ + "' failed.";
+    return rest == body + "\n" || rest == body + "\r\n";
+  }
+
+  void DescribeTo(std::ostream *os) const override {
+    *os << "is \"" << file_ << ":LINE: " << function_ << ": Assertion `" << expression_
+        << "' failed.\" and a line end";
+  }
+
+ private:
+  std::string file_, function_, expression_;
+};
+
+::testing::Matcher<const std::string &> isreport(const char *file, const char *function,
+                                                 const char *expression) {
+  return ::testing::MakeMatcher(new CheckReport(file, function, expression));
+}
+
 class FailedCheck : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(FailedCheck, PrintsTheExpressionFileAndLineThenAborts) {
   const CheckCase &c = GetParam();
-  std::string pattern = std::string("^tamlo\\.cpp:[0-9]+: ") + c.function + ": Assertion `" +
-                        c.expression + "' failed\\.\n$";
   EXPECT_DEATH(
       {
         c.setup();
         c.call();
       },
-      pattern);
+      isreport("tamlo.cpp", c.function, c.expression));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,6 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoLine", nogame, [] { startgame(7, 6, 0); }, "startgame",
                   "width >= 1 && height >= 1 && num >= 1"},
         CheckCase{"LineTooLong", nogame, [] { startgame(7, 6, 31); }, "startgame", "num <= 30"},
+        // 30 lines of 30 cells: one player's row of discs would score 30 << 30.
+        CheckCase{"LineScoresPastAnInt", nogame,
+                  [] {
+                    startgame(59, 1, 30);
+                    for (int x = 0; x < 59; ++x) playcolumn(0, x, nullptr);
+                  },
+                  "startgame", "(lines << num) < lowestwin"},
+        // Just past the edge: 2 lines of 30 and 128 lines of 24 would score 2^31 in all, 2071
+        // lines of 20 (2048 + 23) << 20; one column fewer fits (see LargestBoards).
+        CheckCase{"TwoLinesOfThirty", nogame, [] { startgame(31, 1, 30); }, "startgame",
+                  "(lines << num) < lowestwin"},
+        CheckCase{"LongRowOfTwentyFour", nogame, [] { startgame(151, 1, 24); }, "startgame",
+                  "(lines << num) < lowestwin"},
+        CheckCase{"SquareOfTwentyWidened", nogame, [] { startgame(38, 37, 20); }, "startgame",
+                  "(lines << num) < lowestwin"},
         CheckCase{"PlayWithoutGame", nogame, [] { playcolumn(0, 3, nullptr); }, "playcolumn",
                   "gameinprogress"},
         CheckCase{"PlayDuringSearch", searching, [] { playcolumn(0, 3, nullptr); }, "playcolumn",
@@ -73,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { finishgame(); }, "finishgame", "gameinprogress"},
         CheckCase{"FinishDuringSearch", searching, [] { finishgame(); }, "finishgame",
                   "!moveinprogress"}),
+    ByName());
+
+struct PathCase {
+  const char *name;
+  const char *path;  // as a compiler may write __FILE__
+};
+
+class SourcePath : public EngineTest, public ::testing::WithParamInterface<PathCase> {};
+
+// Windows compilers write __FILE__ with backslashes, or with both kinds of separator: the report
+// names the file alone whichever comes last.
+TEST_P(SourcePath, ReportNamesTheFileAlone) {
+  const PathCase &c = GetParam();
+  EXPECT_STREQ(ti::sourcename(c.path), "tamlo.cpp");
+  EXPECT_DEATH(ti::checkfailed("level >= 1", c.path, 42, "computermove"),
+               isreport("tamlo.cpp", "computermove", "level >= 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SourcePath,
+    ::testing::Values(PathCase{"Bare", "tamlo.cpp"}, PathCase{"Slashes", "/src/tamlo/engine/tamlo.cpp"},
+                      PathCase{"Backslashes", "C:\\src\\tamlo\\engine\\tamlo.cpp"},
+                      PathCase{"BackslashLast", "C:/src/tamlo/engine\\tamlo.cpp"},
+                      PathCase{"SlashLast", "C:\\src\\tamlo\\engine/tamlo.cpp"},
+                      PathCase{"Relative", "..\\engine\\tamlo.cpp"}),
     ByName());
 
 struct Range {

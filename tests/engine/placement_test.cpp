@@ -264,7 +264,7 @@ TEST_F(EngineTest, PushPlacePopRestoresTheLivePositionAndReusesStorage) {
 
   // Going back to depths already reached copies into the storage made the first time.
   signed char **storage = ti::positions[2].cells;
-  long allocations = ti::allocationsmade;
+  long long allocations = ti::allocationsmade;
   ti::pushposition();
   ti::pushposition();
   EXPECT_EQ(ti::positionsmade, 3);
@@ -276,11 +276,62 @@ TEST_F(EngineTest, PushPlacePopRestoresTheLivePositionAndReusesStorage) {
   EXPECT_TRUE(Snapshot(ti::positions[0]).sameboard(live));
 }
 
+struct Edge {
+  const char *name;
+  Board board;
+  int lines;
+};
+
+class LargestBoards : public EngineTest, public ::testing::WithParamInterface<Edge> {};
+
+// Boards at the edge of what startgame takes: one column (or row) more and lines << num would reach
+// 2^31 or pass it. One player filling the board completes every line, so a total reaches
+// lines << num, within an int and below the value of a win. The scoring and the search's
+// evaluation work on the totals on the way there without overflowing (the sanitizer tree stops at
+// the first overflow).
+TEST_P(LargestBoards, OnePlayersTotalReachesEveryLineCompleted) {
+  const Edge &e = GetParam();
+  const Board &b = e.board;
+  startgame(b.w, b.h, b.n);
+  ASSERT_EQ(ti::linecount, e.lines);
+  const int lastx = b.w - 1;
+  const int lasty = b.h - 1;
+  for (int x = 0; x < b.w; ++x)
+    for (int y = 0; y < b.h; ++y)
+      if (x != lastx || y != lasty) {
+        ASSERT_TRUE(playcolumn(0, x, nullptr));
+      }
+  // Every line but those through the last cell is complete; those hold num - 1 discs.
+  long long through = static_cast<long long>(linesof(lastx, lasty).size());
+  long long complete = (e.lines - through) << b.n;
+  EXPECT_EQ(ti::current->total[0], complete + (through << (b.n - 1)));
+  EXPECT_EQ(ti::current->total[1], 0);
+  EXPECT_EQ(ti::current->winner, complete > 0 ? 0 : 2);
+  // Player 1's disc in the last cell takes those lines from player 0; at level 1 the search values
+  // it at the difference of the totals.
+  EXPECT_EQ(rootvalues(1, 1), (std::vector<Candidate>{{lastx, static_cast<int>(-complete)}}));
+
+  ASSERT_TRUE(playcolumn(0, lastx, nullptr));
+  EXPECT_EQ(ti::current->total[0], static_cast<long long>(e.lines) << b.n);
+  EXPECT_EQ(ti::current->total[0], sumofscores(0));
+  EXPECT_EQ(ti::current->total[1], 0);
+  EXPECT_EQ(ti::current->winner, 0);
+  EXPECT_TRUE(boardfull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, LargestBoards,
+                         ::testing::Values(Edge{"OneLineOfThirty", {30, 1, 30}, 1},
+                                           Edge{"RowOfTwentyNine", {31, 1, 29}, 3},
+                                           Edge{"RowOfTwentyFour", {150, 1, 24}, 127},
+                                           Edge{"ColumnOfTwentyFour", {1, 150, 24}, 127},
+                                           Edge{"SquareOfTwenty", {37, 37, 20}, 1980}),
+                         ByName());
+
 TEST_F(EngineTest, SearchesAllocateOnlyOnTheFirstVisitToADepth) {
   startgame(7, 5, 4);
   ASSERT_TRUE(computermove(0, 4, nullptr, nullptr));
   EXPECT_EQ(ti::positionsmade, 5);
-  long allocations = ti::allocationsmade;
+  long long allocations = ti::allocationsmade;
   ASSERT_TRUE(computermove(1, 4, nullptr, nullptr));
   ASSERT_TRUE(computermove(0, 2, nullptr, nullptr));
   EXPECT_EQ(ti::allocationsmade, allocations);

@@ -93,20 +93,20 @@ TEST_P(StackFailure, EachAllocationOfTheStepFailsCleanly) {
   const Scenario &s = GetParam();
   setup(s);
   int depthsbefore = ti::positionsmade;
-  long before = ti::allocationsmade;
+  long long before = ti::allocationsmade;
   step(s);
-  long made = ti::allocationsmade - before;
+  long long made = ti::allocationsmade - before;
   // The step must reach depths that have no storage yet, or there would be nothing to fail.
   ASSERT_GT(ti::positionsmade, depthsbefore);
   ASSERT_GT(made, 0);
   finishgame();
   ASSERT_EQ(ti::blocksheld, 0);
 
-  for (long fail = 0; fail < made; ++fail) {
+  for (long long fail = 0; fail < made; ++fail) {
     SCOPED_TRACE(testing::Message() << "allocation " << fail << " of " << made);
     setup(s);
     ASSERT_EQ(ti::positionsmade, depthsbefore);
-    long start = ti::allocationsmade;
+    long long start = ti::allocationsmade;
     ti::failallocationafter(static_cast<int>(fail));
     EXPECT_THROW(step(s), std::bad_alloc);
     // Exactly the allocations before the failing one went through.

@@ -14,11 +14,11 @@ struct FailCase {
 };
 
 // How many allocations setting up an 8 x 5 game makes.
-long SetUpAllocations()
+long long SetUpAllocations()
 {
-    const long before = tamlo_internal::allocationsmade;
+    const long long before = tamlo_internal::allocationsmade;
     startgame(8, 5, 4);
-    const long made = tamlo_internal::allocationsmade - before;
+    const long long made = tamlo_internal::allocationsmade - before;
     finishgame();
     return made;
 }
