@@ -1,0 +1,156 @@
+// xpm2ico: writes an XPM picture of at most 16 colours, one character per pixel, as a Windows .ico
+// file holding that one picture at 4 bits per pixel (a colour of "None" is transparent).
+//
+//   xpm2ico PICTURE.xpm ICON.ico
+//
+// Exits with 1 and a message on stderr when the picture cannot be read or written as such an icon.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string &what)
+{
+    std::cerr << "xpm2ico: " << what << "\n";
+    std::exit(1);
+}
+
+// The XPM's strings in order: the header, the colours, the rows.
+std::vector<std::string> Strings(std::istream &in)
+{
+    std::vector<std::string> strings;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t open = line.find('"');
+        if (open == std::string::npos)
+            continue;
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string::npos)
+            Fail("unterminated string: " + line);
+        strings.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return strings;
+}
+
+void Put16(std::vector<uint8_t> &out, unsigned v)
+{
+    out.push_back(static_cast<uint8_t>(v & 0xff));
+    out.push_back(static_cast<uint8_t>(v >> 8 & 0xff));
+}
+
+void Put32(std::vector<uint8_t> &out, uint32_t v)
+{
+    Put16(out, v & 0xffff);
+    Put16(out, v >> 16);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3)
+        Fail("usage: xpm2ico PICTURE.xpm ICON.ico");
+    std::ifstream in(argv[1]);
+    if (!in)
+        Fail(std::string("cannot read ") + argv[1]);
+    const std::vector<std::string> strings = Strings(in);
+    if (strings.empty())
+        Fail("no picture in " + std::string(argv[1]));
+    int width = 0, height = 0, colours = 0, chars = 0;
+    std::istringstream header(strings[0]);
+    if (!(header >> width >> height >> colours >> chars) || chars != 1 || width <= 0 ||
+        height <= 0 || width > 256 || height > 256)
+        Fail("the picture must be at most 256 x 256 with one character per pixel");
+    if (colours > 16)
+        Fail("the picture has more than 16 colours");
+    if (strings.size() != static_cast<size_t>(1 + colours + height))
+        Fail("the picture's rows do not match its header");
+
+    std::map<char, int> index; // -1: transparent
+    std::vector<uint32_t> palette; // 0x00RRGGBB
+    for (int i = 0; i < colours; ++i) {
+        const std::string &entry = strings[static_cast<size_t>(1 + i)];
+        const size_t c = entry.find(" c ", 1);
+        if (entry.empty() || c == std::string::npos)
+            Fail("colour line without \" c \": " + entry);
+        std::string value = entry.substr(c + 3);
+        value = value.substr(0, value.find(' '));
+        if (value == "None") {
+            index[entry[0]] = -1;
+        } else if (value.size() == 7 && value[0] == '#') {
+            index[entry[0]] = static_cast<int>(palette.size());
+            palette.push_back(static_cast<uint32_t>(std::stoul(value.substr(1), nullptr, 16)));
+        } else {
+            Fail("colour " + value + " is neither #RRGGBB nor None");
+        }
+    }
+    while (palette.size() < 16)
+        palette.push_back(0);
+
+    const int xorstride = (width * 4 + 31) / 32 * 4;
+    const int andstride = (width + 31) / 32 * 4;
+    std::vector<uint8_t> image;
+    // BITMAPINFOHEADER: the height counts the colour picture and the mask.
+    Put32(image, 40);
+    Put32(image, static_cast<uint32_t>(width));
+    Put32(image, static_cast<uint32_t>(height * 2));
+    Put16(image, 1);
+    Put16(image, 4);
+    for (int i = 0; i < 6; ++i)
+        Put32(image, 0);
+    for (uint32_t rgb : palette) {
+        image.push_back(static_cast<uint8_t>(rgb & 0xff));
+        image.push_back(static_cast<uint8_t>(rgb >> 8 & 0xff));
+        image.push_back(static_cast<uint8_t>(rgb >> 16 & 0xff));
+        image.push_back(0);
+    }
+    std::vector<uint8_t> colour(static_cast<size_t>(xorstride * height), 0);
+    std::vector<uint8_t> mask(static_cast<size_t>(andstride * height), 0);
+    for (int y = 0; y < height; ++y) {
+        const std::string &row = strings[static_cast<size_t>(1 + colours + y)];
+        if (row.size() != static_cast<size_t>(width))
+            Fail("row " + std::to_string(y) + " is not " + std::to_string(width) + " pixels");
+        const int line = height - 1 - y; // bottom-up
+        for (int x = 0; x < width; ++x) {
+            const auto found = index.find(row[static_cast<size_t>(x)]);
+            if (found == index.end())
+                Fail(std::string("pixel of unknown colour '") + row[static_cast<size_t>(x)] + "'");
+            if (found->second < 0) {
+                mask[static_cast<size_t>(line * andstride + x / 8)] |=
+                    static_cast<uint8_t>(0x80 >> (x % 8));
+                continue;
+            }
+            const auto nibble = static_cast<uint8_t>(found->second);
+            colour[static_cast<size_t>(line * xorstride + x / 2)] |=
+                static_cast<uint8_t>(x % 2 == 0 ? nibble << 4 : nibble);
+        }
+    }
+    image.insert(image.end(), colour.begin(), colour.end());
+    image.insert(image.end(), mask.begin(), mask.end());
+
+    std::vector<uint8_t> file;
+    Put16(file, 0); // ICONDIR
+    Put16(file, 1); // an icon
+    Put16(file, 1); // one picture
+    file.push_back(static_cast<uint8_t>(width == 256 ? 0 : width)); // ICONDIRENTRY
+    file.push_back(static_cast<uint8_t>(height == 256 ? 0 : height));
+    file.push_back(16);
+    file.push_back(0);
+    Put16(file, 1);
+    Put16(file, 4);
+    Put32(file, static_cast<uint32_t>(image.size()));
+    Put32(file, 6 + 16);
+    file.insert(file.end(), image.begin(), image.end());
+
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (!out)
+        Fail(std::string("cannot write ") + argv[2]);
+    return 0;
+}

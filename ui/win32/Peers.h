@@ -1,0 +1,88 @@
+// What stands behind the layer's classes on Win32: window handles, the paint's device context, the
+// timer's id, and the few helpers every file of the backend shares.
+#ifndef WIN32_PEERS_H
+#define WIN32_PEERS_H
+
+#include "TApplication.h"
+#include "TCanvas.h"
+#include "TControl.h"
+#include "TForm.h"
+#include "TTimer.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// The layer has a ui::MessageBox of its own; the backend calls MessageBoxW by name.
+#undef MessageBox
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct TForm::Peer {
+    HWND hwnd = nullptr;
+    HBRUSH background = nullptr; // the form class's brush: also the labels', check box's, radios'
+    HFONT font = nullptr;        // the form's font, for the form and every control
+    bool loaded = false;         // events reach the form only once all of it is made
+    bool leftpressed = false;    // the left button went down on the form and has not come up
+    HWND lastfocus = nullptr;    // the control to give the focus back to when the form is activated
+    long paints = 0;
+    std::map<HWND, TControl *> controls;
+};
+
+enum class ControlKind { label, edit, button, checkbox, radio };
+
+struct TControl::Peer {
+    HWND hwnd = nullptr; // a child of the form's window, destroyed with the control
+    ControlKind kind = ControlKind::label;
+    TForm *form = nullptr;
+};
+
+struct TCanvas::Device {
+    HDC dc;
+};
+
+struct TTimer::Peer {
+    UINT_PTR id = 0;
+    bool running = false;
+    LONGLONG due = 0; // when the next tick is due, on the performance counter
+};
+
+struct TApplication::Peer {};
+
+namespace win32 {
+
+// UTF-8 inside the program, UTF-16 at every call of the Win32 API.
+std::wstring Wide(const std::string &text);
+std::string Utf8(const std::wstring &text);
+std::string Utf8(const wchar_t *text);
+// The text of a window (caption, control text), as UTF-8.
+std::string WindowText(HWND hwnd);
+
+HINSTANCE Instance();
+
+// The milliseconds of a steady clock.
+LONGLONG NowMilliseconds();
+
+// Hands a message of the loop to the keyboard handling of the form it belongs to (Tab, Shift+Tab,
+// Space, Enter, arrows between the radio buttons), or else translates and dispatches it: the one
+// path every message loop of the program and the tests takes.
+void DispatchLoopMessage(MSG &message);
+
+// The form's window that a message box should be owned by, and the main form's, which ends the
+// message loop when it is closed.
+void SetMainWindow(HWND hwnd);
+
+// The boxes open now, the innermost last (for the test hooks).
+const std::vector<HWND> &OpenBoxWindows();
+
+// The form a window handle belongs to, or null.
+TForm *FormOf(HWND hwnd);
+
+}
+
+#endif

@@ -1,0 +1,85 @@
+// The boxes on Win32: MessageBoxW, whose modal loop keeps dispatching the thread's messages (the
+// timers' among them) while the owner is disabled. A CBT hook of the thread notes each box's window
+// as it is made, so that the test hooks can find the open boxes, the innermost last.
+//
+// Gives: the message box (OK and Cancel, OK the default, no icon, owned by the form), the exception
+// box (OK, the stop icon, the application's title as caption), the application's title from the
+// program file's name. Not given: the box's answer (the layer does not report it).
+#include "Peers.h"
+
+#include "Dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<HWND> &Open()
+{
+    static std::vector<HWND> boxes;
+    return boxes;
+}
+
+HHOOK hook = nullptr;
+bool awaiting = false; // a box is being opened and its window is not known yet
+
+LRESULT CALLBACK NoteBox(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_CREATEWND && awaiting) {
+        HWND hwnd = reinterpret_cast<HWND>(wparam);
+        wchar_t name[16];
+        if (GetClassNameW(hwnd, name, 16) != 0 && std::wstring(name) == L"#32770") {
+            Open().push_back(hwnd);
+            awaiting = false;
+        }
+    }
+    return CallNextHookEx(hook, code, wparam, lparam);
+}
+
+void Run(HWND owner, const std::string &text, const std::string &caption, UINT style)
+{
+    if (hook == nullptr)
+        hook = SetWindowsHookExW(WH_CBT, NoteBox, nullptr, GetCurrentThreadId());
+    const size_t depth = Open().size();
+    awaiting = true;
+    MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style);
+    awaiting = false;
+    Open().resize(std::min(Open().size(), depth));
+}
+
+} // namespace
+
+namespace win32 {
+const std::vector<HWND> &OpenBoxWindows() { return Open(); }
+}
+
+namespace ui {
+
+std::string ApplicationTitle()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return TitleFromFileName(win32::Utf8(path));
+}
+
+void MessageBox(TForm *owner, const std::string &text, const std::string &caption)
+{
+    HWND window = owner != nullptr ? owner->GetPeer()->hwnd : nullptr;
+    Run(window, text, caption, MB_OKCANCEL | MB_DEFBUTTON1 | (window == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
+}
+
+void ShowException(const std::string &message)
+{
+    // Owned by the window in use, so that it stays modal over it; with none, over the whole task.
+    HWND active = GetActiveWindow();
+    Run(active, message + ".", ApplicationTitle(),
+        MB_OK | MB_ICONSTOP | (active == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
+}
+
+}

@@ -1,0 +1,87 @@
+// The timer on Win32: SetTimer on a hidden message-only window of the thread, whose WM_TIMER
+// messages every message loop dispatches, the message boxes' modal loops among them.
+//
+// Gives: start, stop and a new period on Update, RemainingTime from the time the next tick is due.
+// Not given: periods under USER_TIMER_MINIMUM (10 ms); Windows raises them to it.
+#include "Peers.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+std::map<UINT_PTR, TTimer *> &Timers()
+{
+    static std::map<UINT_PTR, TTimer *> timers;
+    return timers;
+}
+
+LRESULT CALLBACK TimerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message != WM_TIMER)
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    const auto found = Timers().find(static_cast<UINT_PTR>(wparam));
+    if (found != Timers().end())
+        found->second->Tick();
+    return 0;
+}
+
+HWND TimerWindow()
+{
+    static HWND window = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = TimerProc;
+        wc.hInstance = win32::Instance();
+        wc.lpszClassName = L"TamloTimers";
+        RegisterClassExW(&wc);
+        HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    win32::Instance(), nullptr);
+        if (hwnd == nullptr)
+            throw std::runtime_error("Cannot create the timers' window");
+        return hwnd;
+    }();
+    return window;
+}
+
+UINT_PTR nextid = 1;
+
+} // namespace
+
+TTimer::TTimer() : peer(std::make_unique<Peer>())
+{
+    peer->id = nextid++;
+    Timers()[peer->id] = this;
+    Update();
+}
+
+TTimer::~TTimer()
+{
+    if (peer->running)
+        KillTimer(TimerWindow(), peer->id);
+    Timers().erase(peer->id);
+}
+
+void TTimer::Update()
+{
+    if (Ticking()) {
+        // SetTimer on an id that runs replaces its period and starts it afresh.
+        SetTimer(TimerWindow(), peer->id, static_cast<UINT>(interval), nullptr);
+        peer->running = true;
+        peer->due = win32::NowMilliseconds() + interval;
+    } else if (peer->running) {
+        KillTimer(TimerWindow(), peer->id);
+        peer->running = false;
+    }
+}
+
+int TTimer::RemainingTime() const
+{
+    if (!Ticking())
+        return -1;
+    const LONGLONG now = win32::NowMilliseconds();
+    // Ticks come one period apart; a late one makes the next due a period after the last due.
+    while (peer->due < now)
+        peer->due += interval;
+    return static_cast<int>(peer->due - now);
+}
