@@ -29,6 +29,7 @@ struct TForm::Peer {
     HFONT font = nullptr;        // the form's font, for the form and every control
     bool loaded = false;         // events reach the form only once all of it is made
     bool leftpressed = false;    // the left button went down on the form and has not come up
+    bool exactsize = false;      // SetClientSize runs: no smallest size of the system's
     HWND lastfocus = nullptr;    // the control to give the focus back to when the form is activated
     long paints = 0;
     std::map<HWND, TControl *> controls;
@@ -77,8 +78,17 @@ void DispatchLoopMessage(MSG &message);
 // message loop when it is closed.
 void SetMainWindow(HWND hwnd);
 
-// The boxes open now, the innermost last (for the test hooks).
-const std::vector<HWND> &OpenBoxWindows();
+// The boxes open now, the innermost last, each with a number no other box of the run has had (for
+// the test hooks).
+struct OpenBox {
+    HWND hwnd;
+    long serial;
+};
+const std::vector<OpenBox> &OpenBoxWindows();
+
+// Tab stops at the checked radio button of the form only, as in a dialog; the others take the
+// focus when clicked (and with the arrow keys).
+void UpdateRadioTabStops(TForm &form);
 
 // The form a window handle belongs to, or null.
 TForm *FormOf(HWND hwnd);

@@ -152,6 +152,7 @@ void TRadioButton::SetChecked(bool checked)
             if (entry.first != GetPeer()->hwnd && entry.second->GetPeer()->kind == ControlKind::radio)
                 SendMessageW(entry.first, BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(GetPeer()->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    win32::UpdateRadioTabStops(*GetPeer()->form);
 }
 
 void TRadioButton::Click() { SendMessageW(GetPeer()->hwnd, BM_CLICK, 0, 0); }

@@ -9,15 +9,16 @@
 
 #include "Dialogs.h"
 
-#include <algorithm>
 
 namespace {
 
-std::vector<HWND> &Open()
+std::vector<win32::OpenBox> &Open()
 {
-    static std::vector<HWND> boxes;
+    static std::vector<win32::OpenBox> boxes;
     return boxes;
 }
+
+long serials = 0;
 
 HHOOK hook = nullptr;
 bool awaiting = false; // a box is being opened and its window is not known yet
@@ -28,7 +29,7 @@ LRESULT CALLBACK NoteBox(int code, WPARAM wparam, LPARAM lparam)
         HWND hwnd = reinterpret_cast<HWND>(wparam);
         wchar_t name[16];
         if (GetClassNameW(hwnd, name, 16) != 0 && std::wstring(name) == L"#32770") {
-            Open().push_back(hwnd);
+            Open().push_back({hwnd, ++serials});
             awaiting = false;
         }
     }
@@ -43,13 +44,14 @@ void Run(HWND owner, const std::string &text, const std::string &caption, UINT s
     awaiting = true;
     MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style);
     awaiting = false;
-    Open().resize(std::min(Open().size(), depth));
+    if (Open().size() > depth)
+        Open().resize(depth);
 }
 
 } // namespace
 
 namespace win32 {
-const std::vector<HWND> &OpenBoxWindows() { return Open(); }
+const std::vector<OpenBox> &OpenBoxWindows() { return Open(); }
 }
 
 namespace ui {

@@ -67,23 +67,25 @@ void Paint(TForm &form, HWND hwnd)
 void MouseUp(TForm &form, HWND hwnd, TMouseButton button, WPARAM keys, LPARAM position)
 {
     TForm::Peer *peer = form.GetPeer();
-    // The capture ends with the last button up; GET_X_LPARAM keeps the sign left of the window.
-    if (!AnyButtonDown(keys) && GetCapture() == hwnd)
-        ReleaseCapture();
+    // GET_X_LPARAM keeps the sign left of the window and above it.
     const int x = GET_X_LPARAM(position);
     const int y = GET_Y_LPARAM(position);
-    if (!peer->loaded)
-        return;
-    const TShiftState shift = ShiftOf(keys);
+    bool clicked = false;
     if (button == TMouseButton::mbLeft) {
         RECT client;
         GetClientRect(hwnd, &client);
         const POINT at{x, y};
-        const bool clicked = peer->leftpressed && PtInRect(&client, at);
+        clicked = peer->leftpressed && PtInRect(&client, at);
         peer->leftpressed = false;
-        if (clicked && form.OnClick)
-            ui::Dispatch([&form] { form.OnClick(&form); });
     }
+    // The capture ends with the last button up.
+    if (!AnyButtonDown(keys) && GetCapture() == hwnd)
+        ReleaseCapture();
+    if (!peer->loaded)
+        return;
+    const TShiftState shift = ShiftOf(keys);
+    if (clicked && form.OnClick)
+        ui::Dispatch([&form] { form.OnClick(&form); });
     if (form.OnMouseUp)
         ui::Dispatch([&form, button, shift, x, y] { form.OnMouseUp(&form, button, shift, x, y); });
 }
@@ -109,10 +111,13 @@ void ControlCommand(TForm &form, WPARAM wparam, LPARAM lparam)
     if (found == peer->controls.end())
         return;
     TControl *control = found->second;
-    // An unchecked radio button that takes the focus tells its parent it was clicked: it was not.
-    if (control->GetPeer()->kind == ControlKind::radio &&
-        SendMessageW(child, BM_GETCHECK, 0, 0) != BST_CHECKED)
-        return;
+    if (control->GetPeer()->kind == ControlKind::radio) {
+        // An unchecked radio button that takes the focus tells its parent it was clicked: it was
+        // not.
+        if (SendMessageW(child, BM_GETCHECK, 0, 0) != BST_CHECKED)
+            return;
+        win32::UpdateRadioTabStops(form);
+    }
     if (control->OnClick)
         ui::Dispatch([control] { control->OnClick(control); });
 }
@@ -189,6 +194,16 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         if (peer->lastfocus != nullptr && IsWindow(peer->lastfocus))
             SetFocus(peer->lastfocus);
         return 0;
+    case WM_GETMINMAXINFO:
+        // The client area the program asks for, however small; a user's drag keeps the system's
+        // smallest window.
+        if (peer->exactsize) {
+            DefWindowProcW(hwnd, message, wparam, lparam);
+            auto *limits = reinterpret_cast<MINMAXINFO *>(lparam);
+            limits->ptMinTrackSize = POINT{1, 1};
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         // Closing hides the form; the main form's close ends the message loop.
         ShowWindow(hwnd, SW_HIDE);
@@ -249,6 +264,20 @@ int CharsetNamed(const std::string &name)
 namespace win32 {
 
 void SetMainWindow(HWND hwnd) { mainwindow = hwnd; }
+
+void UpdateRadioTabStops(TForm &form)
+{
+    for (const auto &entry : form.GetPeer()->controls) {
+        if (entry.second->GetPeer()->kind != ControlKind::radio || entry.second->TabOrder() < 0)
+            continue;
+        LONG_PTR style = GetWindowLongPtrW(entry.first, GWL_STYLE);
+        if (SendMessageW(entry.first, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            style |= WS_TABSTOP;
+        else
+            style &= ~static_cast<LONG_PTR>(WS_TABSTOP);
+        SetWindowLongPtrW(entry.first, GWL_STYLE, style);
+    }
+}
 
 TForm *FormOf(HWND hwnd)
 {
@@ -328,13 +357,14 @@ void TForm::Loaded()
             style &= ~static_cast<LONG_PTR>(WS_GROUP);
         else
             style |= WS_GROUP;
-        if (control->TabOrder() >= 0)
+        if (control->TabOrder() >= 0 && !radio)
             style |= WS_TABSTOP;
         else
             style &= ~static_cast<LONG_PTR>(WS_TABSTOP);
         SetWindowLongPtrW(hwnd, GWL_STYLE, style);
         previousradio = radio;
     }
+    win32::UpdateRadioTabStops(*this);
     if (!order.empty())
         peer->lastfocus = order.front()->GetPeer()->hwnd;
     peer->loaded = true;
@@ -371,6 +401,7 @@ int TForm::ClientHeight() const
 
 void TForm::SetClientSize(int clientwidth, int clientheight)
 {
+    peer->exactsize = true;
     RECT outer{0, 0, clientwidth, clientheight};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(peer->hwnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(peer->hwnd, GWL_EXSTYLE)));
@@ -386,6 +417,7 @@ void TForm::SetClientSize(int clientwidth, int clientheight)
         SetWindowPos(peer->hwnd, nullptr, 0, 0, now.right - now.left + dx,
                      now.bottom - now.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    peer->exactsize = false;
 }
 
 TRect TForm::BoundsRect() const

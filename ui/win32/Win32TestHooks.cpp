@@ -47,12 +47,14 @@ BOOL CALLBACK FindParts(HWND child, LPARAM found)
 std::vector<Box> OpenBoxes()
 {
     std::vector<Box> boxes;
-    for (HWND hwnd : win32::OpenBoxWindows()) {
+    for (const win32::OpenBox &open : win32::OpenBoxWindows()) {
+        HWND hwnd = open.hwnd;
         if (!IsWindow(hwnd))
             continue;
         BoxParts parts;
         EnumChildWindows(hwnd, FindParts, reinterpret_cast<LPARAM>(&parts));
         Box box;
+        box.serial = open.serial;
         box.caption = win32::WindowText(hwnd);
         box.text = parts.text != nullptr ? win32::WindowText(parts.text) : std::string();
         HWND ok = GetDlgItem(hwnd, IDOK);
@@ -70,12 +72,12 @@ std::vector<Box> OpenBoxes()
 
 bool CloseInnermostBox()
 {
-    const std::vector<HWND> &open = win32::OpenBoxWindows();
-    if (open.empty() || !IsWindow(open.back()))
+    const std::vector<win32::OpenBox> &open = win32::OpenBoxWindows();
+    if (open.empty() || !IsWindow(open.back().hwnd))
         return false;
     // Enter on the box, as the user presses it: the box's own loop hands it to the dialog manager,
     // which presses the default button.
-    HWND box = open.back();
+    HWND box = open.back().hwnd;
     HWND target = GetFocus();
     if (target == nullptr || (target != box && !IsChild(box, target)))
         target = box;
