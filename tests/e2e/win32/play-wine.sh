@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The real tamlo.exe under Wine in Xvfb with real X input: the layout at its designed places (the
+# labels, the check box and the radio buttons on the form's yellow, no grey behind them, text in
+# each), bad settings ignored, a board too large refused in a box, Start Game, a click on a column
+# and the computer's red reply, one "Invalid Move !" box per rejected click (a click right of the
+# board, a press on the board released left of the window), a very small window survived, a whole
+# match of two computers to its result box closed with Enter, and the window closed as a window
+# manager would, with exit code 0. Screenshots go to OUTDIR.
+# Usage: play-wine.sh TAMLO.EXE XPROBE WINE-RUN OUTDIR
+set -euo pipefail
+
+tamlo=$1
+xprobe=$2
+winerun=$3
+outdir=$4
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && "$xprobe" shot "$outdir/failure.ppm" 2>/dev/null && echo "  screen: $outdir/failure.ppm" >&2
+  [ -f "$work/game.log" ] && sed 's/^/  tamlo: /' "$work/game.log" >&2
+  exit 1
+}
+
+poll() {
+  local seconds=$1; shift
+  local tries=$((seconds * 20))
+  while [ "$tries" -gt 0 ]; do
+    if "$@"; then return 0; fi
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+poll 15 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$winerun" "$tamlo" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+find_window() { window=$(xdotool search --onlyvisible --name '^Kelmar 2001 - TAMLO Verdisk$' 2>/dev/null | head -n1); [ -n "$window" ]; }
+window=
+poll 60 find_window || fail "the game window did not appear"
+eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT of the outer window
+[ "$X" -eq 89 ] && [ "$Y" -eq 159 ] || fail "window at $X,$Y, not at 89,159"
+[ "$WIDTH" -eq 681 ] && [ "$HEIGHT" -eq 389 ] || fail "outer size ${WIDTH}x${HEIGHT}, not 681x389"
+
+yellow="255 255 0"; white="255 255 255"; blue="0 0 255"; red="255 0 0"
+screen() { "$xprobe" pixels "$@"; }
+poll 20 test "$(screen $((X + 40)) $((Y + 200)))" = "$yellow" || fail "the window is not yellow"
+
+# Wine draws the frame itself: the client area starts where the yellow does.
+left=0; while [ "$(screen $((X + left)) $((Y + 200)))" != "$yellow" ]; do left=$((left + 1)); [ $left -lt 40 ] || fail "no left edge"; done
+top=0; while [ "$(screen $((X + left + 2)) $((Y + top)))" != "$yellow" ]; do top=$((top + 1)); [ $top -lt 60 ] || fail "no top edge"; done
+OX=$((X + left)); OY=$((Y + top))
+right=0; while [ "$(screen $((X + WIDTH - 1 - right)) $((Y + 200)))" != "$yellow" ]; do right=$((right + 1)); [ $right -lt 40 ] || fail "no right edge"; done
+bottom=0; while [ "$(screen $((X + 40)) $((Y + HEIGHT - 1 - bottom)))" != "$yellow" ]; do bottom=$((bottom + 1)); [ $bottom -lt 40 ] || fail "no bottom edge"; done
+CW=$((WIDTH - left - right)); CH=$((HEIGHT - top - bottom))
+echo "client area ${CW}x${CH} at +$left+$top inside the frame"
+
+# Every pixel of a rectangle of the client area, one "R G B" a line.
+area() {
+  local x0=$1 y0=$2 w=$3 h=$4 points=() x y
+  for ((y = y0; y < y0 + h; y++)); do for ((x = x0; x < x0 + w; x++)); do points+=($((OX + x)) $((OY + y))); done; done
+  screen "${points[@]}"
+}
+# The face colour of the push buttons, from inside Start Game (304, 8, 97 x 25) beside its text.
+face=$(screen $((OX + 307)) $((OY + 11)))
+[ "$face" != "$yellow" ] || fail "Start Game is not drawn"
+# Labels, check box and radio buttons: their whole rectangle on yellow (no face grey), with text.
+while read -r name x y w h; do
+  pixels=$(area "$x" "$y" "$w" "$h")
+  grep -qx "$face" <<<"$pixels" && fail "$name has the buttons' grey ($face) behind it"
+  [ "$(grep -cx "$yellow" <<<"$pixels")" -gt $((w * h / 3)) ] || fail "$name is not on yellow"
+  [ "$(grep -cx '0 0 0' <<<"$pixels")" -gt 8 ] || fail "$name shows no text"
+done <<'LAYOUT'
+Label1 10 12 28 13
+Label2 163 12 31 13
+Label3 10 37 26 13
+Label4 508 37 27 13
+firstturn 512 8 89 25
+hh 273 37 104 17
+cc 378 36 121 17
+hc 145 37 101 17
+LAYOUT
+"$xprobe" shot "$outdir/startup.ppm"
+
+click() { xdotool mousemove --window "$window" -- $((left + $1)) $((top + $2)) click 1; }
+# An edit box's text replaced as a user types it.
+typein() {
+  click "$2" "$3"
+  xdotool key End; for _ in 1 2 3 4 5 6; do xdotool key BackSpace; done
+  xdotool type -- "$1"
+}
+boxes() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+has_box() { [ "$(boxes "$1")" -ge 1 ]; }
+no_box() { [ "$(boxes "$1")" -eq 0 ]; }
+# Closes the box with Enter and checks that no other comes after it.
+close_box() {
+  xdotool key Return
+  poll 10 no_box "$1" || fail "the $1 box did not close with Enter"
+  sleep 0.6
+  no_box "$1" || fail "a second $1 box came"
+}
+is_colour() { [ "$(screen $((OX + $1)) $((OY + $2)))" = "$3" ]; }
+
+# Bad settings: a width that is not a number, then one too large for the board.
+typein "x7" 100 18
+click 352 20
+sleep 0.5
+is_colour 50 100 "$yellow" || fail "a board after Start Game with the width x7"
+no_box Message || fail "a box after Start Game with the width x7"
+typein "99" 100 18
+click 352 20
+poll 10 has_box Message || fail "no box for a board 99 wide"
+close_box Message
+typein "7" 100 18
+
+# One move: Start Game, a click over column 2, the computer's reply.
+click 352 20
+poll 10 is_colour 50 100 "$white" || fail "no board after Start Game"
+cw=$((CW / 7)); ch=$(((CH - 56) / 5))
+centre_x() { echo $((1 + $1 * cw + cw / 2)); }
+centre_y() { echo $((56 + (4 - $1) * ch + ch / 2)); }
+click $((2 * cw + cw / 2)) 300
+poll 10 is_colour "$(centre_x 2)" "$(centre_y 0)" "$blue" || fail "no blue disc at the bottom of column 2"
+red_disc() {
+  local c r
+  for c in 0 1 2 3 4 5 6; do for r in 0 1; do
+    is_colour "$(centre_x $c)" "$(centre_y $r)" "$red" && return 0
+  done; done
+  return 1
+}
+poll 10 red_disc || fail "no red disc from the computer"
+"$xprobe" shot "$outdir/one-move.ppm"
+
+# Rejected clicks, one box each: right of the last column, and a press on the board released left
+# of the window (the mouse is held by the window, the column is negative).
+if [ $((7 * cw)) -lt "$CW" ]; then
+  click $((CW - 1)) 300
+  poll 10 has_box Message || fail "no Invalid Move box for a click right of the board"
+  close_box Message
+fi
+# A press on the board released just left of the window plays column 0 (the window holds the
+# mouse; the quotient truncates toward zero)...
+xdotool mousemove --window "$window" -- $((left + 10)) $((top + 300)) mousedown 1
+xdotool mousemove --window "$window" -- $((left - cw / 2)) $((top + 300)) mouseup 1
+poll 10 is_colour "$(centre_x 0)" "$(centre_y 0)" "$blue" || fail "a release left of the window did not play column 0"
+sleep 0.5
+no_box Message || fail "a box for a release just left of the window"
+# ...and one released a column and more left of it is rejected: the window dragged by its caption
+# to the right for room (Wine moves the windows it frames only itself).
+drag() { xdotool mousemove -- "$1" "$2" mousedown 1 mousemove -- "$3" "$4" mousemove -- "$5" "$6" mouseup 1; }
+drag $((X + 200)) $((Y + top / 2)) $((X + 300)) $((Y + top / 2)) $((X + 511)) $((Y + top / 2))
+where() { eval "$(xdotool getwindowgeometry --shell "$window")"; OX=$((X + left)); OY=$((Y + top)); }
+moved() { where; [ "$X" -eq 400 ]; }
+poll 10 moved || fail "the window did not move with its caption (at $X,$Y)"
+xdotool mousemove --window "$window" -- $((left + 10)) $((top + 300)) mousedown 1
+xdotool mousemove --window "$window" -- $((left - 3 * cw)) $((top + 300)) mouseup 1
+poll 10 has_box Message || fail "no Invalid Move box for a release far left of the window"
+close_box Message
+drag $((X + 200)) $((Y + top / 2)) $((X + 100)) $((Y + top / 2)) $((X - 111)) $((Y + top / 2))
+back() { where; [ "$X" -eq 89 ]; }
+poll 10 back || fail "the window did not move back (at $X,$Y)"
+
+# A window dragged by its corner as small as Wine lets it be, the board drawn there, then dragged
+# back to its designed size: the program goes on and the board fills the window again.
+drag $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) $((X + 300)) $((Y + 100)) $((X + 5)) $((Y + 5))
+small() { where; [ "$WIDTH" -lt 200 ] && [ "$HEIGHT" -lt 100 ]; }
+poll 10 small || fail "the window did not become small (${WIDTH}x$HEIGHT)"
+echo "smallest window ${WIDTH}x$HEIGHT"
+click 5 5
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended when its window was made small"
+while ! no_box Message; do close_box Message; done
+drag $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) $((X + 300)) $((Y + 200)) $((X + 679)) $((Y + 387))
+large() { where; [ "$WIDTH" -eq 681 ] && [ "$HEIGHT" -eq 389 ]; }
+poll 10 large || fail "the window did not come back to 681x389 (${WIDTH}x$HEIGHT)"
+poll 10 is_colour "$(centre_x 0)" "$(centre_y 0)" "$blue" || fail "the board is not drawn at the designed size again"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended when its window was made large again"
+
+# A whole match of two computers, a short delay, to its result box.
+click 380 44 # 2 computer players
+typein "20" 600 44
+click 352 20
+poll 120 has_box Message || fail "the two computers' match did not end in a result box"
+"$xprobe" shot "$outdir/result.ppm"
+close_box Message
+is_colour 50 30 "$yellow" || fail "the window is not yellow after the match"
+
+"$xprobe" close "$window"
+exited() { ! kill -0 "$game_pid" 2>/dev/null; }
+poll 20 exited || fail "the game did not end when its window was closed"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "PASS: layout on yellow, bad settings, one move, rejected clicks, a small window, a whole match, closed with exit code 0"
