@@ -19,5 +19,8 @@ UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/robust/lsan.supp:print_suppressions=0 \
   ctest --test-dir build/asan --output-on-failure --timeout 900 -j "$jobs"
 
+# The Windows program, cross-built, and its tests under Wine.
+scripts/test-windows.sh
+
 # The engine's fuzzer, for a minute.
 scripts/fuzz.sh 60
