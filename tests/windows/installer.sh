@@ -19,11 +19,13 @@ export XDG_DATA_HOME=$scratch/xdg-data XDG_CONFIG_HOME=$scratch/xdg-config
 
 # An X server of our own, on a display it picks and writes to the descriptor.
 unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 program_pid=
 cleanup() {
+  set +e
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  # Ends what is left of Wine in the prefix (the server, if still running, and its programs).
   wineserver -k 2>/dev/null
   kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -54,7 +56,7 @@ wow_key="HKLM\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninst
 
 # What an earlier run that failed half-way may have left in the kept prefix.
 rm -rf "$install_dir" "$shortcut"
-wine reg delete "$key" /f >/dev/null 2>&1 || true
+for stale in "$key" "$wow_key"; do wine reg delete "$stale" /f >/dev/null 2>&1 || true; done
 
 # Prints the data of the value $1 of the uninstall entry (reg prints "NAME  TYPE  DATA", CRLF).
 reg_value() {
@@ -104,13 +106,19 @@ wine "$install_dir_win\\tamlo.exe" >"$scratch/program.log" 2>&1 &
 program_pid=$!
 window=
 for _ in $(seq 300); do
-  window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
+  window=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1 || true)
   [ -n "$window" ] && break
   kill -0 "$program_pid" 2>/dev/null || { cat "$scratch/program.log" >&2; fail "the installed program ended early"; }
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window named \"$caption\" appeared"
-xdotool windowfocus --sync "$window"
+# Alt+F4 goes to the window with the input focus, which a window may take once it is shown.
+focused=
+for _ in $(seq 50); do
+  xdotool windowfocus --sync "$window" 2>/dev/null && { focused=1; break; }
+  sleep 0.1
+done
+[ -n "$focused" ] || fail "the window does not take the input focus"
 xdotool key alt+F4
 for _ in $(seq 100); do
   kill -0 "$program_pid" 2>/dev/null || break

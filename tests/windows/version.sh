@@ -15,21 +15,22 @@ copyright=$(grep -m1 '^Copyright ' "$license")
 
 for exe in "$built" "$packed"; do
   rc=$("$windres" -i "$exe" -O rc) || fail "windres cannot read the resources of $exe"
-  # Only the version resource, with windres's spacing squeezed.
-  info=$(awk '/VERSIONINFO/,0' <<<"$rc" | tr -s ' \t' '  ')
+  # Only the version resource, with windres's spacing squeezed and none after commas.
+  info=$(awk '/VERSIONINFO/,/^END/' <<<"$rc" | tr -s ' \t' '  ' | sed 's/, */,/g')
   [ -n "$info" ] || fail "$exe has no version resource"
-  for wanted in "FILEVERSION $commas" "PRODUCTVERSION $commas" 'FILETYPE 0x1' \
-                'VALUE "ProductName", "TAMLO Verdisk"' \
-                "VALUE \"ProductVersion\", \"$version\"" \
-                "VALUE \"FileVersion\", \"$version\"" \
-                'VALUE "CompanyName", "Kelmar"' \
-                "VALUE \"LegalCopyright\", \"$copyright\"" \
-                'VALUE "OriginalFilename", "tamlo.exe"' \
-                'VALUE "Translation", 1033, 1200'; do
+  for wanted in "FILEVERSION $commas" "PRODUCTVERSION $commas" 'FILETYPE 0x1' 'FILEOS 0x40004' \
+                'VALUE "ProductName","TAMLO Verdisk"' \
+                "VALUE \"ProductVersion\",\"$version\"" \
+                "VALUE \"FileVersion\",\"$version\"" \
+                'VALUE "CompanyName","Kelmar"' \
+                "VALUE \"LegalCopyright\",\"$copyright\"" \
+                'VALUE "OriginalFilename","tamlo.exe"' \
+                'VALUE "Translation",0x409,1200'; do
     grep -qF -- "$wanted" <<<"$info" || { echo "$info" >&2; fail "$exe: no $wanted"; }
   done
-  grep -q 'VALUE "FileDescription", "TAMLO Verdisk' <<<"$info" || fail "$exe: no file description"
+  grep -q 'VALUE "FileDescription","TAMLO Verdisk' <<<"$info" || fail "$exe: no file description"
   # The icon and the manifest are still there beside it.
-  grep -q 'MAINICON' <<<"$rc" || fail "$exe lost its icon MAINICON"
+  grep -q "^\"MAINICON\" 14 " <<<"$rc" || fail "$exe lost its icon MAINICON"
+  grep -q "^1 24 " <<<"$rc" || fail "$exe lost its manifest"
 done
 echo "version resource $commas in both programs"
