@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need, and only those
 # that are missing. Usage: scripts/deps.sh run|test|windows
-# (windows: what cross-building tamlo.exe needs; test includes it and Wine to run its tests)
+# (windows: what cross-building tamlo.exe and its zip and installer needs; test includes it and Wine
+# to run its tests)
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
-               clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian)
-windows_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+               clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian
+               unzip)
+windows_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
 test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine)
 
 case "${1:-test}" in

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the game for 64-bit Windows with MinGW-w64 and makes its zip and its installer:
+# build/windows/tamlo-VERSION-win64.zip and build/windows/tamlo-VERSION-win64-setup.exe.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh windows
+
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAMLO_BUILD_BENCH=OFF
+cmake --build build/windows -j "$(nproc)"
+ls -l build/windows/tamlo-*-win64.zip build/windows/tamlo-*-win64-setup.exe

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The installer under Wine, without a window (/S): it puts the program, the licence, the players'
+# notes and the uninstaller into Program Files, a shortcut into the all-users Start menu and an
+# entry into the 64-bit installed-programs list; the installed program starts and shows its window
+# and ends when asked to close; the uninstaller, run as that entry says, leaves none of it behind.
+#   installer.sh INSTALLER.exe WINE_RUN WINEPREFIX STAGE_DIR PRODUCT VERSION PUBLISHER
+set -euo pipefail
+installer=$1 wine_run=$2 prefix=$3 stage=$4 product=$5 version=$6 publisher=$7
+caption="Kelmar 2001 - $product"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$installer" ] || fail "no installer $installer"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-installer-test.XXXXXX")
+
+# Wine only in the prefix of this build tree, quiet, without the Mono and Gecko prompts, and
+# without menu entries and file associations for the desktop of whoever runs the tests.
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+export XDG_DATA_HOME=$scratch/xdg-data XDG_CONFIG_HOME=$scratch/xdg-config
+
+# An X server of our own, on a display it picks and writes to the descriptor.
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+program_pid=
+cleanup() {
+  set +e
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  # Ends what is left of Wine in the prefix (the server, if still running, and its programs).
+  wineserver -k 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$scratch/display")
+
+wine() { "$wine_run" "$@"; }
+# Waits until every program of the prefix has ended (the wine server ends with the last of them).
+wait_prefix_idle() { timeout "$1" wineserver -w; }
+
+# Makes the prefix on first use. Xvfb has no window manager: Wine draws the frames itself.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+
+drive_c=$prefix/drive_c
+install_dir=$drive_c/Program\ Files/$product
+install_dir_win="C:\\Program Files\\$product"
+shortcut=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/$product.lnk
+key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
+wow_key="HKLM\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
+
+# What an earlier run that failed half-way may have left in the kept prefix.
+rm -rf "$install_dir" "$shortcut"
+for stale in "$key" "$wow_key"; do wine reg delete "$stale" /f >/dev/null 2>&1 || true; done
+
+# Prints the data of the value $1 of the uninstall entry (reg prints "NAME  TYPE  DATA", CRLF).
+reg_value() {
+  tr -d '\r' <"$scratch/entry" | sed -n "s/^ *$1 \{4\}REG_[A-Z_]* \{4\}//p"
+}
+
+wine "$installer" /S || fail "the silent installer ended with code $?"
+
+# The files, as packed.
+for file in tamlo.exe LICENSE.txt README.txt; do
+  cmp -s "$install_dir/$file" "$stage/$file" || fail "$file is missing or differs from the staged $file"
+done
+[ -f "$install_dir/uninstall.exe" ] || fail "no uninstall.exe in $install_dir"
+[ "$(ls "$install_dir" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE.txt README.txt tamlo.exe uninstall.exe " ] \
+  || fail "the install directory holds $(ls "$install_dir" | tr '\n' ' ')"
+
+# The shortcut, in the all-users Start menu, to the installed program, with its icon.
+[ -f "$shortcut" ] || {
+  find "$drive_c" -name '*.lnk' -path '*Start Menu*' >&2
+  fail "no shortcut $shortcut"
+}
+link_strings=$( { strings -a "$shortcut"; strings -a -el "$shortcut"; } )
+grep -qiF "$install_dir_win\\tamlo.exe" <<<"$link_strings" \
+  || { echo "$link_strings" >&2; fail "the shortcut does not lead to $install_dir_win\\tamlo.exe"; }
+
+# The entry of the installed-programs list, in the 64-bit registry only.
+wine reg query "$key" >"$scratch/entry" || fail "no uninstall entry $key"
+if wine reg query "$wow_key" >/dev/null 2>&1; then fail "the uninstall entry is in the 32-bit registry"; fi
+check_value() {
+  [ "$(reg_value "$1")" = "$2" ] || { cat "$scratch/entry" >&2; fail "$1 is \"$(reg_value "$1")\", not \"$2\""; }
+}
+check_value DisplayName "$product"
+check_value DisplayVersion "$version"
+check_value Publisher "$publisher"
+check_value DisplayIcon "$install_dir_win\\tamlo.exe,0"
+check_value UninstallString "\"$install_dir_win\\uninstall.exe\""
+check_value QuietUninstallString "\"$install_dir_win\\uninstall.exe\" /S"
+check_value NoModify 0x1
+check_value NoRepair 0x1
+size_kb=$(( $(reg_value EstimatedSize) ))
+files_kb=$(( $(cat "$install_dir"/* | wc -c) / 1024 ))
+[ "$size_kb" -ge "$files_kb" ] && [ "$size_kb" -le $((files_kb + 16)) ] \
+  || fail "EstimatedSize is $size_kb KB for $files_kb KB of files"
+
+# The installed program shows its window and ends when the window is closed, as a player closes it.
+wine "$install_dir_win\\tamlo.exe" >"$scratch/program.log" 2>&1 &
+program_pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$program_pid" 2>/dev/null || { cat "$scratch/program.log" >&2; fail "the installed program ended early"; }
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window named \"$caption\" appeared"
+# Alt+F4 goes to the window with the input focus, which a window may take once it is shown.
+focused=
+for _ in $(seq 50); do
+  xdotool windowfocus --sync "$window" 2>/dev/null && { focused=1; break; }
+  sleep 0.1
+done
+[ -n "$focused" ] || fail "the window does not take the input focus"
+xdotool key alt+F4
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "the program ended with code $status"
+
+# The uninstaller as the entry gives it, silent. It copies itself to a temporary directory, starts
+# the copy and ends at once, so wait for the copy: for every program of the prefix to end.
+quiet=$(reg_value QuietUninstallString)
+uninstaller=${quiet% /S}
+uninstaller=${uninstaller#\"}
+uninstaller=${uninstaller%\"}
+wine "$uninstaller" /S || fail "the silent uninstaller ended with code $?"
+wait_prefix_idle 120 || fail "the uninstaller did not end within 120 s"
+
+[ -e "$install_dir" ] && fail "the install directory is still there: $(ls "$install_dir" | tr '\n' ' ')"
+[ -e "$shortcut" ] && fail "the shortcut is still there"
+if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still there"; fi
+echo "installed, ran and uninstalled $product $version"
