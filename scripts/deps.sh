@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need, and only those
-# that are missing. Usage: scripts/deps.sh run|test|windows (the last: what building the Windows
-# zip and installer needs)
+# that are missing. Usage: scripts/deps.sh run|test
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
-               clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian
-               nsis zip unzip)
-windows_packages=(cmake make g++ g++-mingw-w64-x86-64-posix nsis zip)
+               clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian)
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  windows) wanted=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+# The Windows zip and installer (scripts/package-windows.sh, in the windows mode) and their tests.
+case "${1:-test}" in
+  test) wanted+=(nsis zip unzip) ;;
+  windows) wanted+=(nsis zip) ;;
 esac
 
 missing=()
