@@ -8,27 +8,17 @@ install_into "$root"
 desktop=$root/usr/share/applications/$app_id.desktop
 caption="Kelmar 2001 - TAMLO Verdisk"
 
-# Nothing here may reach the display or the Wayland compositor of whoever runs the tests: the program
-# and the X tools see only the server started below. Xvfb picks a free display itself and writes
-# its number to the descriptor, so tests running at the same time never race for a display.
-unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
+source "$(dirname "$0")/../support/xvfb.sh"
+xvfb_pid=
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n1 "$scratch/display")
+start_xvfb "$scratch"
 
 runtime=$scratch/runtime
 mkdir -m 700 "$runtime"

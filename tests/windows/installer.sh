@@ -17,28 +17,20 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-installer-test.XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 export XDG_DATA_HOME=$scratch/xdg-data XDG_CONFIG_HOME=$scratch/xdg-config
 
-# An X server of our own, on a display it picks and writes to the descriptor.
-unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
+source "$(dirname "$0")/../support/xvfb.sh"
+xvfb_pid=
 program_pid=
 cleanup() {
   set +e
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   # Ends what is left of Wine in the prefix (the server, if still running, and its programs).
   wineserver -k 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n1 "$scratch/display")
+start_xvfb "$scratch"
 
 wine() { "$wine_run" "$@"; }
 # Waits until every program of the prefix has ended (the wine server ends with the last of them).
