@@ -4,6 +4,7 @@
 # closes the window as a window manager would, and expects exit code 0.
 # Usage: play.sh TAMLO XPROBE [SCREENSHOT]
 set -euo pipefail
+source "$(dirname "$0")/../support/xvfb.sh"
 
 tamlo=$1
 xprobe=$2
@@ -22,23 +23,7 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -f "$work/game.log" ] && sed 's/^/  tamlo: /' "$work/game.log" >&2; exit 1; }
 
-# Polls a command for up to $1 seconds.
-poll() {
-  local seconds=$1; shift
-  local tries=$((seconds * 20))
-  while [ "$tries" -gt 0 ]; do
-    if "$@"; then return 0; fi
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-# Xvfb picks a free display and writes its number to the descriptor given.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 15 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 export XDG_RUNTIME_DIR="$work"
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI

@@ -1,4 +1,17 @@
 # Sourced by the shell tests that need an X server of their own.
+
+# poll SECONDS COMMAND...: runs the command every 50 ms until it succeeds (0) or time is up (1).
+poll() {
+  local seconds=$1; shift
+  local tries=$((seconds * 20))
+  while [ "$tries" -gt 0 ]; do
+    if "$@"; then return 0; fi
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
 # start_xvfb DIR: starts Xvfb, sets xvfb_pid and exports DISPLAY. Nothing the test runs may reach
 # the display or the Wayland compositor of whoever runs the tests, so those are forgotten; Xvfb
 # picks a free display itself and writes its number to a descriptor, so tests running at the same

@@ -8,6 +8,7 @@
 # manager would, with exit code 0. Screenshots go to OUTDIR.
 # Usage: play-wine.sh TAMLO.EXE XPROBE WINE-RUN OUTDIR
 set -euo pipefail
+source "$(dirname "$0")/../../support/xvfb.sh"
 
 tamlo=$1
 xprobe=$2
@@ -32,21 +33,7 @@ fail() {
   exit 1
 }
 
-poll() {
-  local seconds=$1; shift
-  local tries=$((seconds * 20))
-  while [ "$tries" -gt 0 ]; do
-    if "$@"; then return 0; fi
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 15 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 "$winerun" "$tamlo" >"$work/game.log" 2>&1 &
 game_pid=$!
