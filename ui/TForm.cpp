@@ -84,8 +84,3 @@ void TForm::LoadComponent(const TResourceObject &object, const TPublishedEvents 
         throw std::runtime_error("Form resource: two components named " + object.name);
     components.push_back(std::move(component));
 }
-
-TControl::TControl(TForm *, const TResourceObject &object)
-    : name(object.name), taborder(object.Number("TabOrder", -1))
-{
-}

@@ -60,21 +60,16 @@ const char designedfacefile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 // height keeps every caption inside its designed width.
 QFont FontFor(const std::string &face, int height)
 {
-    const int pixels = std::abs(height);
-    if (face == "MS Sans Serif") {
-        static const bool installed =
-            QFile::exists(QString::fromLatin1(designedfacefile)) &&
-            QFontDatabase::addApplicationFont(QString::fromLatin1(designedfacefile)) >= 0;
-        if (installed && qApp->devicePixelRatio() <= 1.0) {
-            QFont font(QString::fromStdString(face));
-            font.setPixelSize(pixels);
-            return font;
-        }
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(pixels - 1);
-        return font;
+    static const bool designedinstalled =
+        QFile::exists(QString::fromLatin1(designedfacefile)) &&
+        QFontDatabase::addApplicationFont(QString::fromLatin1(designedfacefile)) >= 0;
+    QString family = QString::fromStdString(face);
+    int pixels = std::abs(height);
+    if (face == "MS Sans Serif" && !(designedinstalled && qApp->devicePixelRatio() <= 1.0)) {
+        family = QStringLiteral("Liberation Sans");
+        pixels -= 1;
     }
-    QFont font(QString::fromStdString(face));
+    QFont font(family);
     font.setPixelSize(pixels);
     return font;
 }

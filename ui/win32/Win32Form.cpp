@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -285,7 +286,7 @@ TForm *FormOf(HWND hwnd)
         return nullptr;
     wchar_t name[32];
     // The forms' classes are named formclass and a colour.
-    if (GetClassNameW(hwnd, name, 32) == 0 || std::wcsncmp(name, formclass, 9) != 0)
+    if (GetClassNameW(hwnd, name, 32) == 0 || std::wcsncmp(name, formclass, std::size(formclass) - 1) != 0)
         return nullptr;
     return reinterpret_cast<TForm *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
