@@ -68,33 +68,30 @@ TEST(Startup, ControlsSitAtTheirPlacesWithTheirCaptions)
     struct Control {
         TControl *control;
         TRect bounds;
-        std::string caption;
+        std::string caption; // as the control shows it; empty for the edit boxes
+        const char *expected;
     };
     auto rect = [](int left, int top, int w, int h) { return TRect{left, top, left + w, top + h}; };
     const Control controls[] = {
-        {form.Label1, rect(10, 12, 28, 13), form.Label1->Caption()},
-        {form.Label2, rect(163, 12, 31, 13), form.Label2->Caption()},
-        {form.Label3, rect(10, 37, 26, 13), form.Label3->Caption()},
-        {form.Label4, rect(508, 37, 27, 13), form.Label4->Caption()},
-        {form.width, rect(56, 8, 97, 21), ""},
-        {form.height, rect(208, 8, 89, 21), ""},
-        {form.Button1, rect(304, 8, 97, 25), form.Button1->Caption()},
-        {form.message, rect(408, 8, 89, 21), ""},
-        {form.firstturn, rect(512, 8, 89, 25), form.firstturn->Caption()},
-        {form.Button2, rect(608, 8, 57, 25), form.Button2->Caption()},
-        {form.hh, rect(273, 37, 104, 17), form.hh->Caption()},
-        {form.cc, rect(378, 36, 121, 17), form.cc->Caption()},
-        {form.hc, rect(145, 37, 101, 17), form.hc->Caption()},
-        {form.level, rect(56, 34, 81, 21), ""},
-        {form.delay, rect(558, 34, 81, 21), ""},
+        {form.Label1, rect(10, 12, 28, 13), form.Label1->Caption(), "Width"},
+        {form.Label2, rect(163, 12, 31, 13), form.Label2->Caption(), "Height"},
+        {form.Label3, rect(10, 37, 26, 13), form.Label3->Caption(), "Level"},
+        {form.Label4, rect(508, 37, 27, 13), form.Label4->Caption(), "Delay"},
+        {form.width, rect(56, 8, 97, 21), "", ""},
+        {form.height, rect(208, 8, 89, 21), "", ""},
+        {form.Button1, rect(304, 8, 97, 25), form.Button1->Caption(), "Start Game"},
+        {form.message, rect(408, 8, 89, 21), "", ""},
+        {form.firstturn, rect(512, 8, 89, 25), form.firstturn->Caption(), "Computer first"},
+        {form.Button2, rect(608, 8, 57, 25), form.Button2->Caption(), "About"},
+        {form.hh, rect(273, 37, 104, 17), form.hh->Caption(), "2 human players"},
+        {form.cc, rect(378, 36, 121, 17), form.cc->Caption(), "2 computer players"},
+        {form.hc, rect(145, 37, 101, 17), form.hc->Caption(), "Human vs Comp."},
+        {form.level, rect(56, 34, 81, 21), "", ""},
+        {form.delay, rect(558, 34, 81, 21), "", ""},
     };
-    const char *captions[] = {"Width", "Height", "Level", "Delay", "", "", "Start Game", "",
-                              "Computer first", "About", "2 human players", "2 computer players",
-                              "Human vs Comp.", "", ""};
-    for (size_t i = 0; i < std::size(controls); ++i) {
-        const Control &c = controls[i];
+    for (const Control &c : controls) {
         EXPECT_EQ(Describe(c.control->BoundsRect()), Describe(c.bounds)) << c.control->Name();
-        EXPECT_EQ(c.caption, captions[i]) << c.control->Name();
+        EXPECT_EQ(c.caption, c.expected) << c.control->Name();
     }
 }
 

@@ -40,6 +40,12 @@ protected:
         startgame(1, 1, 4);
         finishgame();
     }
+    // Ends the window's match in the engine, which then has room for a comparison game.
+    void FinishTheWindowsMatch()
+    {
+        finishgame();
+        form.gameon = false;
+    }
 };
 
 TEST_F(SearchDepth, TheComputersOpeningIsSevenMovesDeep)
@@ -49,8 +55,7 @@ TEST_F(SearchDepth, TheComputersOpeningIsSevenMovesDeep)
     const unsigned long long before = ti::leafcount;
     Start("7", "5");
     const Searched window{form.clickcolumn, ti::leafcount - before};
-    finishgame();
-    form.gameon = false;
+    FinishTheWindowsMatch();
     const Searched engine = SearchFromTheEngine(7, 5, {}, 1, 7, state);
     EXPECT_EQ(window.column, engine.column);
     EXPECT_EQ(window.leaves, engine.leaves);
@@ -65,8 +70,7 @@ TEST_F(SearchDepth, TheComputersReplyToAHumanIsFiveMovesDeep)
     const unsigned long long before = ti::leafcount;
     Tick();
     const Searched window{form.clickcolumn, ti::leafcount - before};
-    finishgame();
-    form.gameon = false;
+    FinishTheWindowsMatch();
     const Searched engine = SearchFromTheEngine(7, 5, {2}, 1, 5, state);
     EXPECT_EQ(window.column, engine.column);
     EXPECT_EQ(window.leaves, engine.leaves);
@@ -86,8 +90,7 @@ TEST_F(SearchDepth, BothComputersSearchFiveMovesDeep)
         if (boardcells()[c][0] == 0)
             first = c;
     ASSERT_GE(first, 0);
-    finishgame();
-    form.gameon = false;
+    FinishTheWindowsMatch();
     // Player 1's search, then player 2's from where the generator stood after it.
     startgame(7, 5, 4);
     ti::setrandomstate(state);
