@@ -43,6 +43,17 @@ TEST(WindowIcon, IsOne32By32PictureOfAtMost16OpaqueColours)
         EXPECT_EQ(qAlpha(colour), 255) << "a see-through pixel would show the desktop behind";
 }
 
+TEST(WindowsIcon, ShowsThePicturePixelForPixel)
+{
+    const QImage picture = loadArgb(picturePath);
+    const QImage icon = loadArgb(QStringLiteral(TAMLO_WINDOWS_ICON));
+    ASSERT_FALSE(icon.isNull()) << TAMLO_WINDOWS_ICON;
+    ASSERT_EQ(icon.size(), picture.size());
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            ASSERT_EQ(icon.pixel(x, y), picture.pixel(x, y)) << "at " << x << ", " << y;
+}
+
 std::string sizeName(const testing::TestParamInfo<int> &size)
 {
     return std::to_string(size.param) + "px";
