@@ -29,6 +29,8 @@ set(TAMLO_STAGE_DIR ${PROJECT_BINARY_DIR}/windows/stage)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${TAMLO_STAGE_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in ${TAMLO_STAGE_DIR}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
+# The installer's and the uninstaller's icon: the program's own.
+get_property(TAMLO_MAINICON_FILE GLOBAL PROPERTY TAMLO_MAINICON_FILE)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamlo.nsi.in ${PROJECT_BINARY_DIR}/windows/tamlo.nsi
                @ONLY)
 
@@ -53,7 +55,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${TAMLO_INSTALLER_FILE}
   COMMAND ${TAMLO_MAKENSIS} -V2 -WX ${PROJECT_BINARY_DIR}/windows/tamlo.nsi
-  DEPENDS ${staged} ${PROJECT_BINARY_DIR}/windows/tamlo.nsi
+  DEPENDS ${staged} ${PROJECT_BINARY_DIR}/windows/tamlo.nsi ${TAMLO_MAINICON_FILE}
   COMMENT "Making the installer ${TAMLO_INSTALLER_FILE}"
   VERBATIM)
 

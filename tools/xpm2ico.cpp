@@ -1,11 +1,15 @@
 // xpm2ico: writes an XPM picture of at most 16 colours, one character per pixel, as a Windows .ico
-// file holding that one picture at 4 bits per pixel (a colour of "None" is transparent).
+// file holding that picture at each of the given sizes, at 4 bits per pixel (a colour of "None" is
+// transparent).
 //
-//   xpm2ico PICTURE.xpm ICON.ico
+//   xpm2ico PICTURE.xpm ICON.ico SIZE...
 //
-// Exits with 1 and a message on stderr when the picture cannot be read or written as such an icon.
+// Scaling picks the nearest source pixel, so every size shows the same picture with hard pixel edges
+// instead of a blurred copy. Exits with 1 and a message on stderr when the picture cannot be read or
+// written as such an icon, or a size is not a whole number from 1 to 256.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -50,12 +54,67 @@ void Put32(std::vector<uint8_t> &out, uint32_t v)
     Put16(out, v >> 16);
 }
 
+// One picture of the icon, size x size pixels, as the .ico file holds it: a BITMAPINFOHEADER whose
+// height counts the colour picture and the mask, the palette, the colour rows and the mask rows,
+// each bottom-up.
+std::vector<uint8_t> IconImage(const std::vector<std::string> &rows, const std::map<char, int> &index,
+                               const std::vector<uint32_t> &palette, int size)
+{
+    const int width = static_cast<int>(rows.front().size());
+    const int height = static_cast<int>(rows.size());
+    const int xorstride = (size * 4 + 31) / 32 * 4;
+    const int andstride = (size + 31) / 32 * 4;
+    std::vector<uint8_t> image;
+    Put32(image, 40);
+    Put32(image, static_cast<uint32_t>(size));
+    Put32(image, static_cast<uint32_t>(size * 2));
+    Put16(image, 1);
+    Put16(image, 4);
+    for (int i = 0; i < 6; ++i)
+        Put32(image, 0);
+    for (uint32_t rgb : palette) {
+        image.push_back(static_cast<uint8_t>(rgb & 0xff));
+        image.push_back(static_cast<uint8_t>(rgb >> 8 & 0xff));
+        image.push_back(static_cast<uint8_t>(rgb >> 16 & 0xff));
+        image.push_back(0);
+    }
+    std::vector<uint8_t> colour(static_cast<size_t>(xorstride * size), 0);
+    std::vector<uint8_t> mask(static_cast<size_t>(andstride * size), 0);
+    for (int y = 0; y < size; ++y) {
+        const std::string &row = rows[static_cast<size_t>(y * height / size)];
+        const int line = size - 1 - y; // bottom-up
+        for (int x = 0; x < size; ++x) {
+            const char pixel = row[static_cast<size_t>(x * width / size)];
+            const int entry = index.at(pixel);
+            if (entry < 0) {
+                mask[static_cast<size_t>(line * andstride + x / 8)] |=
+                    static_cast<uint8_t>(0x80 >> (x % 8));
+                continue;
+            }
+            const auto nibble = static_cast<uint8_t>(entry);
+            colour[static_cast<size_t>(line * xorstride + x / 2)] |=
+                static_cast<uint8_t>(x % 2 == 0 ? nibble << 4 : nibble);
+        }
+    }
+    image.insert(image.end(), colour.begin(), colour.end());
+    image.insert(image.end(), mask.begin(), mask.end());
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3)
-        Fail("usage: xpm2ico PICTURE.xpm ICON.ico");
+    if (argc < 4)
+        Fail("usage: xpm2ico PICTURE.xpm ICON.ico SIZE...");
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i) {
+        char *end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || size < 1 || size > 256)
+            Fail(std::string("bad size ") + argv[i]);
+        sizes.push_back(static_cast<int>(size));
+    }
     std::ifstream in(argv[1]);
     if (!in)
         Fail(std::string("cannot read ") + argv[1]);
@@ -93,60 +152,37 @@ int main(int argc, char *argv[])
     while (palette.size() < 16)
         palette.push_back(0);
 
-    const int xorstride = (width * 4 + 31) / 32 * 4;
-    const int andstride = (width + 31) / 32 * 4;
-    std::vector<uint8_t> image;
-    // BITMAPINFOHEADER: the height counts the colour picture and the mask.
-    Put32(image, 40);
-    Put32(image, static_cast<uint32_t>(width));
-    Put32(image, static_cast<uint32_t>(height * 2));
-    Put16(image, 1);
-    Put16(image, 4);
-    for (int i = 0; i < 6; ++i)
-        Put32(image, 0);
-    for (uint32_t rgb : palette) {
-        image.push_back(static_cast<uint8_t>(rgb & 0xff));
-        image.push_back(static_cast<uint8_t>(rgb >> 8 & 0xff));
-        image.push_back(static_cast<uint8_t>(rgb >> 16 & 0xff));
-        image.push_back(0);
-    }
-    std::vector<uint8_t> colour(static_cast<size_t>(xorstride * height), 0);
-    std::vector<uint8_t> mask(static_cast<size_t>(andstride * height), 0);
-    for (int y = 0; y < height; ++y) {
-        const std::string &row = strings[static_cast<size_t>(1 + colours + y)];
-        if (row.size() != static_cast<size_t>(width))
+    const std::vector<std::string> rows(strings.begin() + 1 + colours, strings.end());
+    for (size_t y = 0; y < rows.size(); ++y) {
+        if (rows[y].size() != static_cast<size_t>(width))
             Fail("row " + std::to_string(y) + " is not " + std::to_string(width) + " pixels");
-        const int line = height - 1 - y; // bottom-up
-        for (int x = 0; x < width; ++x) {
-            const auto found = index.find(row[static_cast<size_t>(x)]);
-            if (found == index.end())
-                Fail(std::string("pixel of unknown colour '") + row[static_cast<size_t>(x)] + "'");
-            if (found->second < 0) {
-                mask[static_cast<size_t>(line * andstride + x / 8)] |=
-                    static_cast<uint8_t>(0x80 >> (x % 8));
-                continue;
-            }
-            const auto nibble = static_cast<uint8_t>(found->second);
-            colour[static_cast<size_t>(line * xorstride + x / 2)] |=
-                static_cast<uint8_t>(x % 2 == 0 ? nibble << 4 : nibble);
-        }
+        for (char pixel : rows[y])
+            if (index.count(pixel) == 0)
+                Fail(std::string("pixel of unknown colour '") + pixel + "'");
     }
-    image.insert(image.end(), colour.begin(), colour.end());
-    image.insert(image.end(), mask.begin(), mask.end());
+
+    std::vector<std::vector<uint8_t>> images;
+    for (int size : sizes)
+        images.push_back(IconImage(rows, index, palette, size));
 
     std::vector<uint8_t> file;
     Put16(file, 0); // ICONDIR
     Put16(file, 1); // an icon
-    Put16(file, 1); // one picture
-    file.push_back(static_cast<uint8_t>(width == 256 ? 0 : width)); // ICONDIRENTRY
-    file.push_back(static_cast<uint8_t>(height == 256 ? 0 : height));
-    file.push_back(16);
-    file.push_back(0);
-    Put16(file, 1);
-    Put16(file, 4);
-    Put32(file, static_cast<uint32_t>(image.size()));
-    Put32(file, 6 + 16);
-    file.insert(file.end(), image.begin(), image.end());
+    Put16(file, static_cast<unsigned>(sizes.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) { // ICONDIRENTRY
+        file.push_back(static_cast<uint8_t>(sizes[i] == 256 ? 0 : sizes[i]));
+        file.push_back(static_cast<uint8_t>(sizes[i] == 256 ? 0 : sizes[i]));
+        file.push_back(16);
+        file.push_back(0);
+        Put16(file, 1);
+        Put16(file, 4);
+        Put32(file, static_cast<uint32_t>(images[i].size()));
+        Put32(file, offset);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const std::vector<uint8_t> &image : images)
+        file.insert(file.end(), image.begin(), image.end());
 
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));

@@ -1,13 +1,16 @@
-// The program's icon: one 32 x 32 picture of at most 16 colours, and the theme's PNG files scaled
-// from it pixel for pixel, so every size shows the same picture without blurred edges.
+// The program's icon: one 32 x 32 picture of at most 16 colours, and the theme's PNG files and the
+// Windows icon's pictures scaled from it pixel for pixel, so every size shows the same picture
+// without blurred edges.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,15 +46,28 @@ TEST(WindowIcon, IsOne32By32PictureOfAtMost16OpaqueColours)
         EXPECT_EQ(qAlpha(colour), 255) << "a see-through pixel would show the desktop behind";
 }
 
-TEST(WindowsIcon, ShowsThePicturePixelForPixel)
+// The Windows icon holds the picture at the small icon's size, the window's, and Explorer's large
+// and extra large views', each scaled from it pixel for pixel (a nearest source pixel, no blur).
+TEST(WindowsIcon, ShowsThePictureAtEverySizeWindowsAsksFor)
 {
     const QImage picture = loadArgb(picturePath);
-    const QImage icon = loadArgb(QStringLiteral(TAMLO_WINDOWS_ICON));
-    ASSERT_FALSE(icon.isNull()) << TAMLO_WINDOWS_ICON;
-    ASSERT_EQ(icon.size(), picture.size());
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            ASSERT_EQ(icon.pixel(x, y), picture.pixel(x, y)) << "at " << x << ", " << y;
+    QImageReader reader(QStringLiteral(TAMLO_WINDOWS_ICON));
+    ASSERT_TRUE(reader.canRead()) << TAMLO_WINDOWS_ICON << ": " << qPrintable(reader.errorString());
+    std::vector<int> sizes;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage icon = reader.read().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(icon.isNull()) << "picture " << i << ": " << qPrintable(reader.errorString());
+        ASSERT_EQ(icon.width(), icon.height()) << "picture " << i;
+        const int size = icon.width();
+        sizes.push_back(size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                ASSERT_EQ(icon.pixel(x, y),
+                          picture.pixel(x * picture.width() / size, y * picture.height() / size))
+                    << "at " << x << ", " << y << " of the " << size << " x " << size << " picture";
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
 }
 
 std::string sizeName(const testing::TestParamInfo<int> &size)
