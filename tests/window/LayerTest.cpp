@@ -3,6 +3,7 @@
 #include "BoxCatcher.h"
 #include "Dialogs.h"
 #include "Dispatch.h"
+#include "EllipseSpans.h"
 #include "FormResource.h"
 #include "TForm.h"
 #include "TTimer.h"
@@ -177,6 +178,50 @@ TEST(Canvas, RectangleOutlineIsOneBlackPixelAroundTheBrush)
             ASSERT_EQ(picture.At(x, y), edge ? clBlack : clRed) << "at " << x << ", " << y;
         }
 }
+
+// The ellipse on the screen is the layer's spans, pixel for pixel: on Qt because the canvas fills
+// them; on Windows because GDI's own Ellipse draws the same, at the board's cell sizes and at small
+// sizes of every kind (thin, flat, tall, odd, even).
+struct EllipseSize {
+    int w, h;
+};
+
+class ScreenEllipses : public testing::TestWithParam<EllipseSize> {};
+
+TEST_P(ScreenEllipses, AreTheLayersSpans)
+{
+    const int left = 7, top = 5, w = GetParam().w, h = GetParam().h;
+    ShapeForm form;
+    form.shape = [&](TCanvas *c) {
+        c->Brush->Color = clBlue;
+        c->Ellipse(left, top, left + w, top + h);
+    };
+    const Picture picture = form.Painted();
+    ASSERT_EQ(picture.width, 200);
+    std::vector<TColor> expected(picture.pixels.size(), clWhite);
+    for (const ui::Span &span : ui::EllipseSpans(left, top, left + w, top + h))
+        for (int x = span.left; x < span.right; ++x)
+            expected[static_cast<size_t>(span.y * picture.width + x)] = span.pen ? clBlack : clBlue;
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const TColor want = expected[static_cast<size_t>(y * picture.width + x)];
+            if (picture.At(x, y) != want && ++wrong <= 5)
+                ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << picture.At(x, y)
+                              << " instead of " << want;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layer, ScreenEllipses,
+                         testing::Values(EllipseSize{92, 57}, EllipseSize{92, 47}, EllipseSize{63, 26},
+                                         EllipseSize{29, 11}, EllipseSize{1, 1}, EllipseSize{2, 5},
+                                         EllipseSize{5, 2}, EllipseSize{3, 8}, EllipseSize{4, 16},
+                                         EllipseSize{6, 16}, EllipseSize{9, 7}, EllipseSize{10, 10},
+                                         EllipseSize{13, 4}, EllipseSize{16, 9}),
+                         [](const auto &test) {
+                             return std::to_string(test.param.w) + "x" + std::to_string(test.param.h);
+                         });
 
 TEST(Canvas, DrawsNothingOutsideAPaintAndNothingForAnEmptyRectangle)
 {

@@ -1,5 +1,6 @@
 // The canvas on Qt: drawn with the paint's QPainter, antialiasing off, pixel for pixel as GDI draws
 // the same calls.
+#include "EllipseSpans.h"
 #include "Peers.h"
 
 TCanvas::TCanvas() : Brush(&brush) {}
@@ -34,8 +35,9 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     if (device == nullptr || right <= left || bottom <= top)
         return;
     QPainter *painter = device->painter;
-    // Qt's one-pixel outline reaches one pixel right of and below its rectangle.
-    painter->setBrush(QtColor(Brush->Color));
-    painter->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-    painter->setBrush(Qt::NoBrush);
+    // Qt's own ellipses differ from GDI's by a pixel here and there: the layer's spans are GDI's.
+    const QColor pen = painter->pen().color();
+    const QColor fill = QtColor(Brush->Color);
+    for (const ui::Span &span : ui::EllipseSpans(left, top, right, bottom))
+        painter->fillRect(span.left, span.y, span.right - span.left, 1, span.pen ? pen : fill);
 }
