@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need, and only those
-# that are missing. Usage: scripts/deps.sh run|test|windows
-# (windows: what cross-building tamlo.exe and its zip and installer needs; test includes it and Wine
-# to run its tests)
+# that are missing. Usage: scripts/deps.sh run|test|windows|web
+# (windows: what cross-building tamlo.exe and its zip and installer needs; web: what building the
+# web page needs; test includes both, with Wine and Chromium to run their tests)
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
@@ -11,12 +11,15 @@ test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev x
                unzip)
 windows_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
 test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine)
+web_packages=(cmake make emscripten python3-fonttools fonts-wine)
+test_packages+=("${web_packages[@]}" chromium python3-websocket)
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
+  web) wanted=("${web_packages[@]}") ;;
+  *) echo "usage: $0 run|test|windows|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the game as a web page in build/web/page (index.html, tamlo.css, tamlo.js, tamlo.wasm and
+# the font with its licence) with Debian's Emscripten, installing it first when it is missing.
+# scripts/serve-web.sh serves the page; so does any static web server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh web
+cmake -S . -B build/web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAMLO_BUILD_BENCH=OFF
+cmake --build build/web -j "$(nproc)" --target tamlo_page
+echo "Built the page in build/web/page: scripts/serve-web.sh serves it"

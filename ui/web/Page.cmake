@@ -1,0 +1,44 @@
+# The page: the program tamlo.js and tamlo.wasm, our own index.html and tamlo.css, and the designed
+# face converted into a font the browser draws (with its licence), gathered in page/ of the build
+# tree by the target tamlo_page. Included once the program's target exists.
+set(TAMLO_WEB_DIR ${PROJECT_SOURCE_DIR}/ui/web)
+set(TAMLO_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
+
+# The program suspends in the loop's one wait; only the functions on the way there from main are
+# instrumented for it (asyncify-only.txt), which keeps the wasm small. A function missing there
+# traps at run time when it is on the stack of a wait.
+set_target_properties(tamlo PROPERTIES SUFFIX .js)
+target_link_options(tamlo PRIVATE
+  "SHELL:-s ASYNCIFY=1"
+  "SHELL:-s ASYNCIFY_ONLY=@${TAMLO_WEB_DIR}/asyncify-only.txt"
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s FILESYSTEM=0"
+  "SHELL:-s MALLOC=emmalloc")
+set_property(TARGET tamlo APPEND PROPERTY LINK_DEPENDS ${TAMLO_WEB_DIR}/asyncify-only.txt)
+
+set(TAMLO_DESIGNED_FACE /usr/share/wine/fonts/ms_sans_serif.ttf)
+set(TAMLO_PAGE_FILES
+  ${TAMLO_PAGE_DIR}/index.html
+  ${TAMLO_PAGE_DIR}/tamlo.css
+  ${TAMLO_PAGE_DIR}/tamlo.js
+  ${TAMLO_PAGE_DIR}/tamlo.wasm
+  ${TAMLO_PAGE_DIR}/ms-sans-serif-13.ttf
+  ${TAMLO_PAGE_DIR}/ms-sans-serif-13.LICENSE.txt)
+add_custom_command(
+  OUTPUT ${TAMLO_PAGE_DIR}/ms-sans-serif-13.ttf ${TAMLO_PAGE_DIR}/ms-sans-serif-13.LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMLO_PAGE_DIR}
+  COMMAND /usr/bin/python3 ${TAMLO_WEB_DIR}/pixelfont.py ${TAMLO_DESIGNED_FACE} 13
+          ${TAMLO_PAGE_DIR}/ms-sans-serif-13.ttf
+  DEPENDS ${TAMLO_WEB_DIR}/pixelfont.py ${TAMLO_DESIGNED_FACE}
+  COMMENT "Drawing the designed face's 13-pixel strike as a font of pixel squares"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${TAMLO_PAGE_DIR}/index.html ${TAMLO_PAGE_DIR}/tamlo.css ${TAMLO_PAGE_DIR}/tamlo.js
+         ${TAMLO_PAGE_DIR}/tamlo.wasm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMLO_PAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TAMLO_WEB_DIR}/index.html ${TAMLO_WEB_DIR}/tamlo.css
+          $<TARGET_FILE:tamlo> $<TARGET_FILE_DIR:tamlo>/tamlo.wasm ${TAMLO_PAGE_DIR}
+  DEPENDS tamlo ${TAMLO_WEB_DIR}/index.html ${TAMLO_WEB_DIR}/tamlo.css
+  COMMENT "Gathering the page in ${TAMLO_PAGE_DIR}"
+  VERBATIM)
+add_custom_target(tamlo_page ALL DEPENDS ${TAMLO_PAGE_FILES})

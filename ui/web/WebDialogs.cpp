@@ -1,0 +1,59 @@
+// The boxes on the web: elements of the page over the forms, which take no input meanwhile (inert),
+// each running the backend's message loop nested until OK or Cancel, so that timers, painting and
+// resizing go on and a box opened from a tick under another box opens over it.
+//
+// Gives: the message box (OK and Cancel, OK the default and focused, Enter for the focused button,
+// Escape for Cancel), the exception box (OK and the stop icon, the application's title as caption),
+// the application's title from the program's name as the page gives it. Not given: the box's answer
+// (the layer does not report it); a box the user can move.
+#include "Peers.h"
+
+#include "Dialogs.h"
+#include "WebBoxes.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<web::OpenBox> &Open()
+{
+    static std::vector<web::OpenBox> boxes;
+    return boxes;
+}
+
+} // namespace
+
+namespace web {
+
+// Shows one box and runs the loop until it is answered.
+void RunBox(const std::string &text, const std::string &caption, bool cancel, bool stopicon)
+{
+    static long serials = 0;
+    const int box = web::tamlo_make_box(caption.c_str(), text.c_str(), cancel ? 1 : 0,
+                                        stopicon ? 1 : 0);
+    Open().push_back({box, ++serials});
+    web::RunUntil([box] { return web::AnswerOf(box) != 0; });
+    Open().erase(std::find_if(Open().begin(), Open().end(),
+                              [box](const web::OpenBox &open) { return open.handle == box; }));
+    web::Unregister(box);
+    web::tamlo_close_box(box);
+}
+
+const std::vector<OpenBox> &OpenBoxes() { return Open(); }
+
+}
+
+namespace ui {
+
+std::string ApplicationTitle() { return TitleFromFileName(web::Taken(web::tamlo_program_name())); }
+
+void MessageBox(TForm *, const std::string &text, const std::string &caption)
+{
+    web::RunBox(text, caption, true, false);
+}
+
+void ShowException(const std::string &message) {
+    web::RunBox(message + ".", ApplicationTitle(), false, true);
+}
+
+}
