@@ -1,6 +1,6 @@
-# One interface target carries the warning flags; every target of the project links it. The set is
-# chosen per compiler, so that each one checks as much as the others do in its own words, and
-# TAMLO_WERROR makes every warning an error under each of them.
+# One interface target carries the warning flags; tamlo_options (cmake/Options.cmake) carries it to
+# every target of the project. The set is chosen per compiler, so that each one checks as much as
+# the others do in its own words, and TAMLO_WERROR makes every warning an error under each of them.
 add_library(tamlo_warnings INTERFACE)
 
 # clang-cl reports itself as Clang but takes MSVC's options.

@@ -3,7 +3,8 @@
 # Programs the build runs itself (the tests, through ctest) run under Wine: cmake/wine-run.sh gives
 # them a Wine prefix of their own inside the build tree.
 #
-#   cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+# The presets windows and win32-test (CMakePresets.json) build with it:
+#   cmake --preset windows && cmake --build --preset windows
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

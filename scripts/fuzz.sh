@@ -7,10 +7,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc)
 
-# Warnings are errors here as in every other tree.
-CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMLO_FUZZ=ON \
-  -DTAMLO_WERROR=ON -DTAMLO_BUILD_WINDOW=OFF -DTAMLO_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
-cmake --build build/fuzz -j "$jobs" --target tamlo_fuzz
+# clang, and warnings as errors here as in every other tree.
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
 
 # The fuzzer adds what it finds to its corpus directory, and writes crash files to the current
 # one: both live in a scratch directory, so the repository is never written.

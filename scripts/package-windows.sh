@@ -5,7 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh windows
 
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAMLO_BUILD_BENCH=OFF
-cmake --build build/windows -j "$(nproc)"
+cmake --preset windows
+cmake --build --preset windows -j "$(nproc)"
 ls -l build/windows/tamlo-*-win64.zip build/windows/tamlo-*-win64-setup.exe

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh run
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAMLO_BUILD_BENCH=OFF
-cmake --build build/release -j "$(nproc)" --target tamlo
+cmake --preset release
+cmake --build --preset release -j "$(nproc)" --target tamlo
 exec build/release/window/tamlo

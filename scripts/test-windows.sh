@@ -8,9 +8,8 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 tree=build/win32-test
 
-cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DTAMLO_WERROR=ON
-cmake --build "$tree" -j "$jobs"
+cmake --preset win32-test
+cmake --build --preset win32-test -j "$jobs"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -39,4 +38,4 @@ for dll in $imports; do
   esac
 done
 
-ctest --test-dir "$tree" --output-on-failure --timeout 300 -j "$jobs"
+ctest --preset win32-test -j "$jobs"
