@@ -2,7 +2,8 @@
 # The installer under Wine, without a window (/S): it puts the program, the licence, the players'
 # notes and the uninstaller into Program Files, a shortcut into the all-users Start menu and an
 # entry into the 64-bit installed-programs list; the installed program starts and shows its window
-# and ends when asked to close; the uninstaller, run as that entry says, leaves none of it behind.
+# and ends when asked to close; while it runs, the uninstaller refuses and leaves all of it; the
+# uninstaller, run as that entry says, leaves none of it behind.
 #   installer.sh INSTALLER.exe WINE_RUN WINEPREFIX STAGE_DIR PRODUCT VERSION PUBLISHER
 set -euo pipefail
 installer=$1 wine_run=$2 prefix=$3 stage=$4 product=$5 version=$6 publisher=$7
@@ -104,6 +105,33 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window named \"$caption\" appeared"
+
+# While the game runs, the uninstaller refuses and leaves the installation whole. The uninstaller a
+# player starts copies itself away, starts the copy and ends at once with 0; the copy, run in place
+# (_?=), is the one that refuses, with a non-zero code when silent. It runs so from a batch file
+# (Wine would quote an argument with spaces, and _?= must stand unquoted at the end), and then as
+# the entry gives it, until its copy in this prefix has ended (the launcher ends once Wine has
+# started the copy's process).
+installed=$(cd "$install_dir" && cksum -- *)
+printf '"%s\\uninstall.exe" /S _?=%s\r\nexit /b %%errorlevel%%\r\n' "$install_dir_win" "$install_dir_win" \
+  >"$scratch/in-place.bat"
+status=0
+wine cmd /c "$(winepath -w "$scratch/in-place.bat")" >/dev/null 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "the uninstaller ended with 0 while the game ran"
+wine "$install_dir_win\\uninstall.exe" /S || fail "the silent uninstaller's launcher ended with code $?"
+uninstaller_copies() {
+  local pid
+  for pid in $(pgrep -f 'Un\.exe' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
+  done
+  return 0
+}
+for _ in $(seq 600); do [ -z "$(uninstaller_copies)" ] && break; sleep 0.1; done
+[ -z "$(uninstaller_copies)" ] || fail "the uninstaller's copy did not end within 60 s"
+[ "$(cd "$install_dir" && cksum -- *)" = "$installed" ] \
+  || fail "the uninstaller changed the installation while the game ran: $(ls "$install_dir" | tr '\n' ' ')"
+[ -f "$shortcut" ] || fail "the uninstaller removed the shortcut while the game ran"
+wine reg query "$key" >/dev/null || fail "the uninstaller removed the uninstall entry while the game ran"
 # Alt+F4 goes to the window with the input focus, which a window may take once it is shown.
 focused=
 for _ in $(seq 50); do

@@ -53,7 +53,12 @@ struct TTimer::Peer {
     LONGLONG due = 0; // when the next tick is due, on the performance counter
 };
 
-struct TApplication::Peer {};
+// The running program's mark: a named mutex, held until the application ends, by which the
+// uninstaller sees that the game is running.
+struct TApplication::Peer {
+    HANDLE running = nullptr;
+};
+
 
 namespace win32 {
 
