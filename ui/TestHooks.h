@@ -38,6 +38,7 @@ struct Box {
     bool okdefault = false; // OK is the default button
     bool stopicon = false;  // it shows the stop (error) icon
     bool anyicon = false;   // it shows an icon of any kind
+    bool shown = false;     // it is on the screen, painted at least once
 };
 
 // The modal boxes open now, the innermost last.

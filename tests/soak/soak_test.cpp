@@ -3,7 +3,7 @@
 // clicks anywhere, resizes down to 1 x 1, timer ticks (called and real), the About box. Every
 // message box is closed from a timer through the real modal loop. Throughout, the window and the
 // engine must agree, no two boxes of one origin may be open at once, and memory must stay flat.
-// Everything goes through the form layer and its test hooks.
+// Then boxes alone, thousands of them. Everything goes through the form layer and its test hooks.
 #include "ResidentMemory.h"
 #include "TControl.h"
 #include "TForm1.h"
@@ -395,3 +395,36 @@ TEST_P(Soak, WindowAndEngineAgreeThroughoutAndMemoryStaysFlat)
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, testing::Values(1u, 2u, 3u));
 
 }  // namespace
+
+namespace {
+
+// Boxes opened and closed one after another, each through its own modal loop and each on the screen
+// before it is closed, as a player who reads the About box again and again: memory stays flat, box
+// after box. (Run on a real X server, where the desktop's theme may give a box's buttons icons.)
+TEST(BoxSoak, OpeningAndClosingBoxesKeepsMemoryFlat)
+{
+    TForm1 form;
+    form.Show();
+    TTimer closer;
+    long closed = 0;
+    closer.OnTimer = [&closed](TObject *) {
+        const std::vector<Box> open = ui::testhooks::OpenBoxes();
+        if (!open.empty() && open.back().shown && ui::testhooks::CloseInnermostBox())
+            ++closed;
+    };
+    closer.SetInterval(1);
+    const auto boxes = [&form, &closed](long count) {
+        for (const long end = closed + count; closed < end;)
+            form.Button2->Click();
+    };
+    boxes(300);
+    const long warmrss = ResidentKiB();
+    boxes(3000);
+    const long endrss = ResidentKiB();
+    ASSERT_GT(warmrss, 0) << "resident memory cannot be read here";
+    ASSERT_GT(endrss, 0) << "resident memory cannot be read here";
+    std::printf("resident %ld KiB after 300 boxes, %ld KiB after 3,000 more\n", warmrss, endrss);
+    EXPECT_LE(endrss - warmrss, 2 * 1024) << "resident memory grew by more than 2 MiB";
+}
+
+} // namespace

@@ -6,7 +6,9 @@
 #include "QtBoxes.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -54,6 +56,11 @@ void Run(QMessageBox &box)
     // Decorations drawn by the program (Wayland) cut the caption at the box's width.
     const QFontMetrics metrics(box.font());
     box.setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + 96);
+    // Buttons with text alone, as the Windows box has them. The icons some desktops' themes give a
+    // box's standard buttons are new ones for every box, and each one painted leaves its pixmap in
+    // Qt's pixmap cache, under a key no later box uses: memory grew with every box.
+    for (QAbstractButton *button : box.buttons())
+        button->setIcon(QIcon());
     static long serials = 0;
     Open().push_back({&box, ++serials});
     box.exec();

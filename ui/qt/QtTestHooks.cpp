@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -75,6 +76,8 @@ std::vector<Box> OpenBoxes()
         box.okdefault = box.ok && shown->defaultButton() == shown->button(QMessageBox::Ok);
         box.stopicon = shown->icon() == QMessageBox::Critical;
         box.anyicon = shown->icon() != QMessageBox::NoIcon;
+        // An exposed window has had its expose event, which paints it.
+        box.shown = shown->windowHandle() != nullptr && shown->windowHandle()->isExposed();
         boxes.push_back(box);
     }
     return boxes;

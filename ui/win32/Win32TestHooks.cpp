@@ -65,6 +65,8 @@ std::vector<Box> OpenBoxes()
         box.okdefault = box.ok && HIWORD(defid) == DC_HASDEFID && LOWORD(defid) == IDOK;
         box.anyicon = parts.icon != nullptr;
         box.stopicon = box.anyicon && parts.icon == LoadIconW(nullptr, MAKEINTRESOURCEW(32513)); // IDI_HAND
+        // The box's own loop shows it and paints it when its queue first runs empty.
+        box.shown = IsWindowVisible(hwnd) != FALSE && GetUpdateRect(hwnd, nullptr, FALSE) == FALSE;
         boxes.push_back(box);
     }
     return boxes;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a test program of the Qt backend on an X server of its own (Xvfb) through Qt's xcb platform,
+# for what the offscreen platform does not show: the desktop theme's ways, such as icons on a box's
+# buttons. The program's runtime directory is a scratch one, removed at the end.
+#   on_x.sh PROGRAM [ARGUMENTS...]
+set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-on-x.XXXXXX")
+source "$(dirname "$0")/../support/xvfb.sh"
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+start_xvfb "$scratch"
+mkdir -m 700 "$scratch/runtime"
+XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb "$@"
