@@ -36,6 +36,7 @@ struct TestApplication::Peer {
     int argc = 1;
     char *argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> application;
+    QString runtime; // the private runtime directory made here, removed at the end
 };
 
 TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
@@ -53,6 +54,7 @@ TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        peer->runtime = runtime;
     }
     qtshandler = qInstallMessageHandler(QuietHandler);
     static char fallback[] = "tests";
@@ -60,7 +62,13 @@ TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
     peer->application = std::make_unique<QApplication>(peer->argc, peer->argv);
 }
 
-TestApplication::~TestApplication() { delete peer; }
+TestApplication::~TestApplication()
+{
+    peer->application.reset();
+    if (!peer->runtime.isEmpty())
+        QDir(peer->runtime).removeRecursively();
+    delete peer;
+}
 
 std::vector<Box> OpenBoxes()
 {
