@@ -41,4 +41,6 @@ add_custom_command(
   DEPENDS tamlo ${TAMLO_WEB_DIR}/index.html ${TAMLO_WEB_DIR}/tamlo.css
   COMMENT "Gathering the page in ${TAMLO_PAGE_DIR}"
   VERBATIM)
+# The manifest, the icons and the service worker, which lists every file above.
+include(${TAMLO_WEB_DIR}/Offline.cmake)
 add_custom_target(tamlo_page ALL DEPENDS ${TAMLO_PAGE_FILES})

@@ -1,0 +1,423 @@
+#!/usr/bin/python3
+# The game's web page end to end: served on 127.0.0.1, played in a headless Chromium over the
+# DevTools protocol with real mouse, key and touch input, and checked on the screenshot's pixels:
+# the layout on yellow, Start Game and the computer's reply, rejected clicks, a press released
+# outside the page, a board too large, a whole match of two computers, About, bad input, a very
+# small viewport, offline play after one visit, a touch tap; and no page error anywhere.
+#
+#   play_web.py PAGE-DIRECTORY FORM-RESOURCE [unittest options]
+#
+# PAGE-DIRECTORY holds the built page (index.html and its files); FORM-RESOURCE is the window's
+# resource (window/TForm1.form), which says where every control belongs.
+import os
+import re
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+from devtools import poll  # noqa: E402
+
+PAGE = 'index.html'
+CAPTION = 'Kelmar 2001 - TAMLO Verdisk'
+# The designed client area, and the settings strip above the board.
+WIDTH, HEIGHT, BOARDTOP = 673, 362, 56
+YELLOW, WHITE, BLUE, RED, BLACK = (255, 255, 0), (255, 255, 255), (0, 0, 255), (255, 0, 0), (0, 0, 0)
+RESULTS = ('Player 1  wins!', 'Player 2 wins !', 'There was a tie !')
+
+directory = None
+controls = {}  # name -> (left, top, width, height, kind) from the form resource
+
+# Put into every page before its own scripts: the boxes that ever opened, in order, and how many
+# times the page's timers have fired. Nothing here touches the game.
+WATCH = r'''
+window.tamloTest = {boxes: [], ticks: 0};
+new MutationObserver((records) => {
+  for (const record of records)
+    for (const node of record.addedNodes)
+      if (node.nodeType === 1 && node.querySelector && (node.matches('[role=alertdialog]') ||
+                                                        node.querySelector('[role=alertdialog]'))) {
+        const box = node.matches('[role=alertdialog]') ? node : node.querySelector('[role=alertdialog]');
+        tamloTest.boxes.push({caption: box.querySelector('.tamlo-box-caption').textContent,
+                              text: box.querySelector('.tamlo-box-text').textContent});
+      }
+}).observe(document, {childList: true, subtree: true});
+const pageSetInterval = window.setInterval;
+window.setInterval = function (f, ms, ...rest) {
+  return pageSetInterval.call(window, function () { tamloTest.ticks++; return f.apply(this, arguments); },
+                              ms, ...rest);
+};
+'''
+
+# The boxes open now, innermost last, as the page shows them.
+OPEN_BOXES = r'''
+[...document.querySelectorAll('[role=alertdialog]')].map((box) => ({
+  caption: box.querySelector('.tamlo-box-caption').textContent,
+  text: box.querySelector('.tamlo-box-text').textContent,
+  buttons: [...box.querySelectorAll('button')].map((b) => b.textContent),
+  focused: document.activeElement ? document.activeElement.textContent : null,
+  lines: (() => {
+    const range = document.createRange();
+    range.selectNodeContents(box.querySelector('.tamlo-box-text'));
+    return new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top))).size;
+  })()
+}))
+'''
+
+
+def read_resource(path):
+    """The controls of the form resource: name -> (left, top, width, height, class)."""
+    found = {}
+    name = kind = None
+    values = {}
+    for line in open(path, encoding='latin-1'):
+        line = line.strip()
+        m = re.match(r'object (\w+): (\w+)$', line)
+        if m:
+            name, kind, values = m.group(1), m.group(2), {}
+            continue
+        m = re.match(r'(Left|Top|Width|Height) = (-?\d+)$', line)
+        if m and name:
+            values[m.group(1)] = int(m.group(2))
+        if line == 'end' and name and kind != 'TForm1':
+            if all(k in values for k in ('Left', 'Top', 'Width', 'Height')):
+                found[name] = (values['Left'], values['Top'], values['Width'], values['Height'], kind)
+            name = None
+    return found
+
+
+def column_x(column):
+    return 1 + column * (WIDTH // 7) + WIDTH // 7 // 2
+
+
+def row_y(row):  # engine row, 0 at the bottom of the 7 x 5 board
+    ch = (HEIGHT - BOARDTOP) // 5
+    return BOARDTOP + (4 - row) * ch + ch // 2
+
+
+def centre(name):
+    left, top, width, height, _ = controls[name]
+    return left + width // 2, top + height // 2
+
+
+class WebPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = devtools.Site(directory)
+        try:
+            cls.browser = devtools.Browser(WIDTH, HEIGHT)
+        except BaseException:
+            cls.site.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            cls.browser.close()
+        finally:
+            cls.site.stop()
+
+    def setUp(self):
+        self.site.cut = False
+        self.page = self.browser.page()
+        self.page.send('Page.addScriptToEvaluateOnNewDocument', {'source': WATCH})
+        self.page.viewport(WIDTH, HEIGHT)
+        self.load()
+
+    def tearDown(self):
+        try:
+            self.assertEqual(self.page.errors(), [], 'the page reported errors')
+        finally:
+            self.page.close()
+
+    # ---- What the player sees ----
+
+    def load(self):
+        self.page.navigate(self.site.url(PAGE))
+        poll(lambda: self.page.evaluate('document.readyState') == 'complete' and
+             self.page.evaluate('document.title') == CAPTION, 30, 'the page titled ' + CAPTION)
+        poll(lambda: self.pixel(5, 100) == YELLOW and self.pixel(*centre('Button1')) != YELLOW, 30,
+             'the form on yellow with its Start Game button')
+
+    def shot(self):
+        return self.page.screenshot()
+
+    def pixel(self, x, y):
+        return self.shot().at(x, y)
+
+    def boxes(self):
+        return self.page.evaluate(OPEN_BOXES)
+
+    def opened(self):
+        """Every box that has opened on this page so far, as (caption, text)."""
+        return [(b['caption'], b['text']) for b in self.page.evaluate('tamloTest.boxes')]
+
+    def ticks(self):
+        return self.page.evaluate('tamloTest.ticks')
+
+    def wait_box(self, text, what=None):
+        return poll(lambda: next((b for b in self.boxes() if b['text'] == text), None), 30,
+                    what or 'the box "%s"' % text)
+
+    def close_box_with_enter(self):
+        count = len(self.boxes())
+        self.page.key('Enter')
+        poll(lambda: len(self.boxes()) == count - 1, 10, 'the box to close with Enter')
+
+    def status(self):
+        return self.page.evaluate("document.getElementById('message').value")
+
+    def set_field(self, name, text):
+        self.page.click(*centre(name))
+        self.page.select_all()
+        self.page.type(text)
+        poll(lambda: self.page.evaluate("document.getElementById('%s').value" % name) == text, 10,
+             'the text %r in %s' % (text, name))
+
+    def start(self, width='7', height='5'):
+        self.set_field('width', width)
+        self.set_field('height', height)
+        self.page.click(*centre('Button1'))
+
+    def wait_board(self):
+        poll(lambda: self.pixel(50, 100) == WHITE, 30, 'the board after Start Game')
+
+    def red_disc(self):
+        shot = self.shot()
+        return any(shot.at(column_x(c), row_y(r)) == RED for c in range(7) for r in range(2))
+
+    def handled(self):
+        """Waits until everything sent to the page so far has been taken by the game: an About box
+        opened now comes after it, through the same queue. Closes that box again."""
+        self.page.click(*centre('Button2'))
+        poll(lambda: any(b['caption'] == 'About' for b in self.boxes()), 30,
+             'the About box, a sign that the input before it was taken')
+        self.close_box_with_enter()
+
+    # ---- The checks ----
+
+    def test_layout_on_yellow_at_the_designed_places(self):
+        self.assertEqual(self.page.evaluate('[innerWidth, innerHeight]'), [WIDTH, HEIGHT])
+        for name, (left, top, width, height, _) in controls.items():
+            box = self.page.evaluate(
+                "(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                " return [r.left, r.top, r.width, r.height]; })()" % name)
+            self.assertEqual(box, [left, top, width, height], name + "'s place and size")
+        shot = self.shot()
+        # Every pixel that is not the form's yellow belongs to a control (a focus ring may reach
+        # two pixels beyond it); below the strip there is nothing but yellow before a match.
+        stray = []
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                if shot.at(x, y) != YELLOW and not any(
+                        l - 2 <= x < l + w + 2 and t - 2 <= y < t + h + 2 for l, t, w, h, _ in controls.values()):
+                    stray.append((x, y))
+        self.assertEqual(stray[:10], [], 'pixels off yellow outside every control')
+        for name, (left, top, width, height, kind) in controls.items():
+            pixels = shot.region(left, top, width, height)
+            if kind == 'TLabel':
+                self.assertGreater(pixels.count(BLACK), 8, name + ' shows no text')
+                self.assertGreater(pixels.count(YELLOW), width * height // 3, name + ' is not on yellow')
+            else:
+                self.assertLess(pixels.count(YELLOW), width * height, name + ' is not drawn')
+
+    def test_start_game_a_click_and_the_computers_red_reply(self):
+        self.start()
+        self.wait_board()
+        self.assertEqual(self.status(), 'Player 1...')
+        self.page.click(column_x(2), 300)
+        poll(lambda: self.pixel(column_x(2), row_y(0)) == BLUE, 30, 'a blue disc at the bottom of column 2')
+        poll(self.red_disc, 30, "the computer's red disc")
+        self.assertEqual(self.opened(), [])
+
+    def test_each_rejected_click_opens_one_box(self):
+        self.start()
+        self.wait_board()
+        # The last pixel column lies right of the seven columns: no column is there.
+        for _ in range(2):
+            self.page.click(WIDTH - 1, 200)
+            box = self.wait_box('Invalid Move !')
+            self.assertEqual(box['caption'], 'Message')
+            self.assertEqual(box['buttons'], ['OK', 'Cancel'])
+            self.assertEqual(box['focused'], 'OK')
+            self.close_box_with_enter()
+        # A move played and answered takes several ticks: no rejected click came back meanwhile.
+        self.page.click(column_x(4), 300)
+        poll(lambda: self.pixel(column_x(4), row_y(0)) == BLUE, 30, 'a blue disc in column 4')
+        poll(self.red_disc, 30, "the computer's red disc")
+        self.assertEqual(self.opened(), [('Message', 'Invalid Move !')] * 2)
+
+    def test_a_press_on_the_board_released_outside_the_page(self):
+        self.start()
+        self.wait_board()
+        # Pressed over column 3, released left of the page: the release's x, -30, is column 0.
+        self.page.mouse('mouseMoved', column_x(3), 300)
+        self.page.mouse('mousePressed', column_x(3), 300, 'left', 1)
+        self.page.mouse('mouseMoved', -30, 300, 'left', 1)
+        self.page.mouse('mouseReleased', -30, 300, 'left', 0)
+        poll(lambda: self.pixel(column_x(0), row_y(0)) == BLUE, 30, 'a blue disc in column 0')
+        self.assertNotEqual(self.pixel(column_x(3), row_y(0)), BLUE)
+        # Far left of the page, at -300, no column is under the pointer.
+        poll(self.red_disc, 30, "the computer's red disc")
+        self.page.mouse('mousePressed', column_x(3), 300, 'left', 1)
+        self.page.mouse('mouseMoved', -300, 300, 'left', 1)
+        self.page.mouse('mouseReleased', -300, 300, 'left', 0)
+        self.wait_box('Invalid Move !')
+        self.close_box_with_enter()
+        self.assertEqual(self.opened(), [('Message', 'Invalid Move !')])
+
+    def test_a_board_too_large_is_refused_with_its_message(self):
+        self.start('21', '5')
+        box = self.wait_box('The largest board allowed is 20 x 20.')
+        self.assertEqual(box['caption'], 'Message')
+        self.close_box_with_enter()
+        self.handled()
+        self.assertEqual(self.pixel(50, 100), YELLOW, 'a board after the refusal')
+
+    def test_a_match_of_two_computers_ends_in_one_result_box_closed_with_enter(self):
+        self.page.click(*centre('cc'))
+        poll(lambda: self.page.evaluate("document.querySelector('#cc input, input#cc').checked"), 10,
+             '2 computer players chosen')
+        self.set_field('delay', '20')
+        self.start()
+        box = poll(lambda: next((b for b in self.boxes() if b['text'] in RESULTS), None), 120,
+                   'the result box of the match')
+        self.assertEqual(box['caption'], 'Message')
+        board = self.shot().region(0, BOARDTOP, WIDTH, HEIGHT - BOARDTOP)
+        status = self.status()
+        # The timer goes on firing under the box; its ticks change nothing.
+        ticks = self.ticks()
+        poll(lambda: self.ticks() >= ticks + 5, 30, 'five ticks under the result box')
+        self.assertEqual(self.shot().region(0, BOARDTOP, WIDTH, HEIGHT - BOARDTOP), board)
+        self.assertEqual(len(self.boxes()), 1)
+        self.close_box_with_enter()
+        ticks = self.ticks()
+        poll(lambda: self.ticks() >= ticks + 5, 30, 'five ticks after the result box')
+        self.assertEqual(self.opened(), [('Message', box['text'])])
+        self.assertEqual(self.status(), status)
+        self.assertEqual(status, {'Player 1  wins!': 'Player 1  wins!', 'Player 2 wins !': 'Player 2 wins !',
+                                  'There was a tie !': 'There was a tie!'}[box['text']])
+
+    def test_about_shows_three_lines(self):
+        self.page.click(*centre('Button2'))
+        box = poll(lambda: next((b for b in self.boxes() if b['caption'] == 'About'), None), 30, 'the About box')
+        self.assertEqual(len(box['text'].split('\n')), 3)
+        self.assertEqual(box['lines'], 3, 'the About text is not shown on three lines')
+        self.assertEqual(box['buttons'], ['OK', 'Cancel'])
+        ok = self.page.evaluate("(() => { const r = document.querySelector('[role=alertdialog] button')"
+                                ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        self.page.click(*ok)
+        poll(lambda: self.boxes() == [], 10, 'the About box to close with OK')
+
+    def test_garbage_settings_are_ignored(self):
+        for name, text in (('level', 'x9'), ('delay', '-'), ('width', '7 '), ('height', 'five')):
+            self.set_field(name, text)
+        self.page.click(*centre('Button1'))
+        self.handled()
+        self.assertEqual(self.pixel(50, 100), YELLOW, 'a board from garbage settings')
+        self.assertEqual([caption for caption, _ in self.opened()], ['About'])
+
+    def test_clicks_outside_the_page_and_on_controls_play_nothing(self):
+        self.start()
+        self.wait_board()
+        for x, y in ((-5, 200), (WIDTH + 20, 200), (300, HEIGHT + 30), (300, -10)):
+            self.page.click(x, y)
+        self.page.click(*centre('Label1'))
+        self.page.click(column_x(5), 300)
+        poll(lambda: self.pixel(column_x(5), row_y(0)) == BLUE, 30, 'a blue disc in column 5')
+        poll(self.red_disc, 30, "the computer's red disc")
+        shot = self.shot()
+        blue = [c for c in range(7) if shot.at(column_x(c), row_y(0)) == BLUE]
+        self.assertEqual(blue, [5])
+        self.assertEqual(self.opened(), [])
+
+    def test_a_very_small_viewport_and_back(self):
+        self.start()
+        self.wait_board()
+        self.page.click(column_x(1), 300)
+        poll(lambda: self.pixel(column_x(1), row_y(0)) == BLUE, 30, 'a blue disc in column 1')
+        poll(self.red_disc, 30, "the computer's red disc")
+        before = self.shot().region(0, BOARDTOP, WIDTH, HEIGHT - BOARDTOP)
+        for width, height in ((40, 30), (1, 1), (200, 57), (WIDTH, HEIGHT)):
+            self.page.viewport(width, height)
+            # The form's picture takes the new size when the game has painted it there.
+            poll(lambda: self.page.evaluate("(() => { const c = document.querySelector('.tamlo-main canvas');"
+                                            " return [c.width, c.height]; })()") == [width, height], 10,
+                 'the form painted at %d x %d' % (width, height))
+        poll(lambda: self.shot().region(0, BOARDTOP, WIDTH, HEIGHT - BOARDTOP) == before, 30,
+             'the same board drawn at the designed size again')
+        self.page.click(column_x(5), 300)
+        poll(lambda: self.pixel(column_x(5), row_y(0)) == BLUE, 30, 'a blue disc in column 5 afterwards')
+        self.assertEqual(self.opened(), [])
+
+    def test_a_touch_tap_plays_a_column(self):
+        self.start()
+        self.wait_board()
+        self.page.tap(column_x(6), 300)
+        poll(lambda: self.pixel(column_x(6), row_y(0)) == BLUE, 30, 'a blue disc in column 6 from a tap')
+        poll(self.red_disc, 30, "the computer's red disc")
+        self.assertEqual(self.opened(), [])
+
+    def test_after_one_visit_it_loads_and_plays_offline(self):
+        poll(lambda: self.page.evaluate(
+            "navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active))"), 30,
+            'the service worker active after the first visit')
+        self.page.send('Network.enable')
+        self.page.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0,
+                                                            'downloadThroughput': -1, 'uploadThroughput': -1})
+        self.site.cut = True
+        try:
+            self.load()
+            self.start()
+            self.wait_board()
+            self.page.click(column_x(3), 300)
+            poll(lambda: self.pixel(column_x(3), row_y(0)) == BLUE, 30, 'a blue disc in column 3 offline')
+            poll(self.red_disc, 30, "the computer's red disc offline")
+        finally:
+            self.site.cut = False
+            self.page.send('Network.emulateNetworkConditions', {'offline': False, 'latency': 0,
+                                                                'downloadThroughput': -1, 'uploadThroughput': -1})
+
+    def test_it_offers_to_be_installed(self):
+        manifest = self.page.send('Page.getAppManifest')
+        self.assertEqual(manifest.get('errors'), [])
+        self.assertTrue(manifest.get('url'), 'the page names no manifest')
+        data = self.page.evaluate("fetch(%r).then((r) => r.json())" % manifest['url'])
+        self.assertEqual(data['name'], 'Tamlo')
+        self.assertEqual(data['background_color'].lower(), '#ffff00')
+        self.assertEqual(data['theme_color'].lower(), '#ffff00')
+        sizes = set()
+        for icon in data['icons']:
+            png = self.page.evaluate(
+                "fetch(new URL(%r, %r)).then((r) => r.arrayBuffer()).then((b) => [...new Uint8Array(b)])"
+                % (icon['src'], manifest['url']))
+            picture = devtools.decode_png(bytes(png))
+            self.assertEqual('%dx%d' % (picture.width, picture.height), icon['sizes'])
+            sizes.add(picture.width)
+            colours = set(picture.at(x, y) for y in range(0, picture.height, max(1, picture.height // 32))
+                          for x in range(0, picture.width, max(1, picture.width // 32)))
+            self.assertIn(BLUE, colours, icon['src'] + ' is not the game picture')
+            self.assertIn(RED, colours, icon['src'] + ' is not the game picture')
+        self.assertTrue({192, 512} <= sizes, 'icons of %s pixels' % sorted(sizes))
+        # What the browser itself finds missing before it offers to install the page.
+        poll(lambda: self.page.evaluate(
+            "navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active))"), 30,
+            'the service worker active')
+        self.assertEqual(self.page.send('Page.getInstallabilityErrors')['installabilityErrors'], [])
+
+
+def main():
+    global directory, controls
+    if len(sys.argv) < 3:
+        sys.exit('usage: play_web.py PAGE-DIRECTORY FORM-RESOURCE [unittest options]')
+    directory = os.path.abspath(sys.argv[1])
+    controls = read_resource(sys.argv[2])
+    if not os.path.isfile(os.path.join(directory, PAGE)):
+        sys.exit('no page %s in %s' % (PAGE, directory))
+    if not controls:
+        sys.exit('no controls in ' + sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+
+
+if __name__ == '__main__':
+    main()
