@@ -36,7 +36,14 @@ public:
     struct Peer;
 
 private:
-    std::unique_ptr<Peer> peer;
+    // Made by the backend: the message loop, until the main form is closed.
+    void RunMessageLoop();
+
+    // The backend deletes its own peer: its type is known there alone.
+    struct PeerDeleter {
+        void operator()(Peer *p) const;
+    };
+    std::unique_ptr<Peer, PeerDeleter> peer;
     TForm *mainform = nullptr;
 };
 

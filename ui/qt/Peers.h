@@ -2,6 +2,7 @@
 #ifndef QT_PEERS_H
 #define QT_PEERS_H
 
+#include "Backend.h"
 #include "TApplication.h"
 #include "TCanvas.h"
 #include "TControl.h"
@@ -20,8 +21,10 @@
 class FormWidget;
 
 struct TForm::Peer {
+    explicit Peer(TForm &form) : events(form) {}
     FormWidget *widget = nullptr; // owned here; its children are the controls' widgets
     long paints = 0;
+    ui::FormEvents events;
 };
 
 struct TControl::Peer {

@@ -7,7 +7,6 @@
 // not reach the form beneath.
 #include "Peers.h"
 
-#include "Dispatch.h"
 #include "FormResource.h"
 
 #include <QCheckBox>
@@ -49,13 +48,11 @@ template <class Widget> Widget *As(const TControl::Peer *peer)
     return static_cast<Widget *>(peer->widget.data());
 }
 
-// A button's clicks, from the mouse or the keyboard, go to the control's OnClick.
-void ForwardClicks(QAbstractButton *button, TControl *control)
+// A button's clicks, from the mouse or the keyboard, go to the form's events.
+void ForwardClicks(QAbstractButton *button, TControl *control, TForm *owner)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [control] {
-        if (control->OnClick)
-            ui::Dispatch([control] { control->OnClick(control); });
-    });
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [control, owner] { owner->GetPeer()->events.ControlClicked(*control); });
 }
 
 } // namespace
@@ -107,7 +104,7 @@ TButton::TButton(TForm *owner, const TResourceObject &object) : TControl(owner, 
     button->setText(Utf8(object.Text("Caption", object.name)));
     // Enter on a focused push button clicks it, as Space does.
     button->setAutoDefault(true);
-    ForwardClicks(button, this);
+    ForwardClicks(button, this, owner);
 }
 
 std::string TButton::Caption() const { return As<QPushButton>(GetPeer())->text().toStdString(); }
@@ -120,7 +117,7 @@ TCheckBox::TCheckBox(TForm *owner, const TResourceObject &object) : TControl(own
     auto *box = Place<QCheckBox>(*peer, owner, object);
     box->setText(Utf8(object.Text("Caption", object.name)));
     box->setChecked(object.Flag("Checked", false));
-    ForwardClicks(box, this);
+    ForwardClicks(box, this, owner);
 }
 
 std::string TCheckBox::Caption() const { return As<QCheckBox>(GetPeer())->text().toStdString(); }
@@ -142,7 +139,7 @@ TRadioButton::TRadioButton(TForm *owner, const TResourceObject &object) : TContr
     QObject::connect(radio, &QRadioButton::toggled, radio, tabstop);
     radio->setChecked(object.Flag("Checked", false));
     tabstop(radio->isChecked());
-    ForwardClicks(radio, this);
+    ForwardClicks(radio, this, owner);
 }
 
 std::string TRadioButton::Caption() const

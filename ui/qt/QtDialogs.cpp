@@ -2,6 +2,7 @@
 // its caption and never wraps a line of its text, as the Windows box does not.
 #include "Peers.h"
 
+#include "Backend.h"
 #include "Dialogs.h"
 #include "QtBoxes.h"
 
@@ -79,19 +80,12 @@ std::string ApplicationTitle()
     return TitleFromFileName(QCoreApplication::applicationFilePath().toStdString());
 }
 
-void MessageBox(TForm *owner, const std::string &text, const std::string &caption)
+void ShowBox(const BoxRequest &request)
 {
-    UnwrappedBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
-                    owner != nullptr ? FormWidgetOf(*owner) : nullptr);
-    box.setDefaultButton(QMessageBox::Ok);
-    Run(box);
-}
-
-void ShowException(const std::string &message)
-{
-    UnwrappedBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
-                    QString::fromStdString(message + "."), QMessageBox::Ok);
+    UnwrappedBox box(request.stopicon ? QMessageBox::Critical : QMessageBox::NoIcon,
+                     QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                     request.cancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                     request.owner != nullptr ? FormWidgetOf(*request.owner) : nullptr);
     box.setDefaultButton(QMessageBox::Ok);
     Run(box);
 }

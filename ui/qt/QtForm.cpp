@@ -1,5 +1,5 @@
 // The form on Qt: a top-level QWidget with the form's colour as its palette's window colour, the
-// form's font, its designed place and outer size, and its events passed on through ui::Dispatch.
+// form's font, its designed place and outer size, and its events passed on to the form's events.
 //
 // Gives: OnPaint (with the canvas on the paint's QPainter), OnResize, OnClick, OnMouseUp (any button,
 // also released outside the window after a press on it: Qt's implicit grab), Repaint at once, the
@@ -7,10 +7,8 @@
 // program's Qt resources. Not given: a per-monitor scale (the layout is the designed 96 DPI one).
 #include "Peers.h"
 
-#include "Dispatch.h"
 #include "FormResource.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include <QFile>
@@ -50,6 +48,24 @@ TShiftState ShiftOf(const QMouseEvent *event)
     return shift;
 }
 
+// The layer's button for the event's; false for the buttons it does not know.
+bool ButtonOf(const QMouseEvent *event, TMouseButton &button)
+{
+    switch (event->button()) {
+    case Qt::LeftButton:
+        button = TMouseButton::mbLeft;
+        return true;
+    case Qt::RightButton:
+        button = TMouseButton::mbRight;
+        return true;
+    case Qt::MiddleButton:
+        button = TMouseButton::mbMiddle;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Wine's copy of the bitmap face the forms were designed in.
 const char designedfacefile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 
@@ -80,29 +96,21 @@ class FormWidget : public QWidget {
 public:
     FormWidget(TForm &owner, const QRect &bounds) : form(owner), outer(bounds) {}
 
-    bool loaded = false; // events reach the form only once all of it is made
-
 protected:
     void paintEvent(QPaintEvent *) override
     {
         ++form.GetPeer()->paints;
-        if (!loaded)
-            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(QColor(Qt::black), 1));
         TCanvas::Device device{&painter};
-        form.Canvas->SetDevice(&device);
-        if (form.OnPaint)
-            ui::Dispatch([this] { form.OnPaint(&form); });
-        form.Canvas->SetDevice(nullptr);
+        form.GetPeer()->events.Paint(device);
     }
 
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        if (loaded && form.OnResize)
-            ui::Dispatch([this] { form.OnResize(&form); });
+        form.GetPeer()->events.Resized();
     }
 
     void showEvent(QShowEvent *event) override
@@ -119,42 +127,21 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton)
-            leftpressed = true;
         event->accept();
+        TMouseButton button;
+        if (ButtonOf(event, button))
+            form.GetPeer()->events.MouseDown(button);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         event->accept();
         TMouseButton button;
-        switch (event->button()) {
-        case Qt::LeftButton:
-            button = TMouseButton::mbLeft;
-            break;
-        case Qt::RightButton:
-            button = TMouseButton::mbRight;
-            break;
-        case Qt::MiddleButton:
-            button = TMouseButton::mbMiddle;
-            break;
-        default:
-            return;
-        }
-        if (!loaded)
+        if (!ButtonOf(event, button))
             return;
         // Qt keeps sending the pointer to the widget the button went down on, inside it or not.
         const QPoint at = event->position().toPoint();
-        const TShiftState shift = ShiftOf(event);
-        if (button == TMouseButton::mbLeft) {
-            const bool clicked = leftpressed && rect().contains(at);
-            leftpressed = false;
-            if (clicked && form.OnClick)
-                ui::Dispatch([this] { form.OnClick(&form); });
-        }
-        if (form.OnMouseUp)
-            ui::Dispatch(
-                [this, button, shift, at] { form.OnMouseUp(&form, button, shift, at.x(), at.y()); });
+        form.GetPeer()->events.MouseUp(button, ShiftOf(event), at.x(), at.y());
     }
 
 private:
@@ -173,7 +160,6 @@ private:
     TForm &form;
     QRect outer;
     bool framefitted = false;
-    bool leftpressed = false;
 };
 
 QWidget *FormWidgetOf(const TForm &form) { return form.GetPeer()->widget; }
@@ -184,7 +170,7 @@ void TForm::CreatePeer(const TResourceObject &object)
 {
     const QRect outer(object.Number("Left", 0), object.Number("Top", 0),
                       object.Number("Width", 320), object.Number("Height", 240));
-    peer.reset(new Peer);
+    peer.reset(new Peer(*this));
     auto *widget = new FormWidget(*this, outer);
     peer->widget = widget;
     widget->setWindowTitle(QString::fromStdString(object.Text("Caption")));
@@ -202,19 +188,12 @@ void TForm::CreatePeer(const TResourceObject &object)
 void TForm::Loaded()
 {
     // Tab visits the controls in their tab order; the first of them has the focus at start.
-    std::vector<TControl *> order;
-    for (const auto &component : components)
-        if (auto *control = dynamic_cast<TControl *>(component.get()))
-            if (control->TabOrder() >= 0)
-                order.push_back(control);
-    std::stable_sort(order.begin(), order.end(), [](const TControl *a, const TControl *b) {
-        return a->TabOrder() < b->TabOrder();
-    });
+    const std::vector<TControl *> order = ui::TabOrder(*this);
     for (size_t i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i]->GetPeer()->widget, order[i + 1]->GetPeer()->widget);
     if (!order.empty())
         order.front()->GetPeer()->widget->setFocus();
-    peer->widget->loaded = true;
+    peer->events.Loaded();
 }
 
 TForm::~TForm()

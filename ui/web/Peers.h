@@ -8,6 +8,7 @@
 #ifndef WEB_PEERS_H
 #define WEB_PEERS_H
 
+#include "Backend.h"
 #include "TApplication.h"
 #include "TCanvas.h"
 #include "TControl.h"
@@ -18,15 +19,16 @@
 #include <string>
 
 struct TForm::Peer {
+    explicit Peer(TForm &form) : events(form) {}
     int handle = 0;
-    bool loaded = false;      // events reach the form only once all of it is made
-    bool leftpressed = false; // the left button went down on the form and has not come up
     TRect outer{};            // the designed place and outer size
     long paints = 0;
+    ui::FormEvents events;
 };
 
 struct TControl::Peer {
     int handle = 0;
+    int form = 0; // the handle of the form it is on
     TRect bounds{};
 };
 

@@ -2,27 +2,19 @@
 // browser's viewport and gives the page its title, and the loop runs until the form is closed.
 #include "Peers.h"
 
-#include "Dialogs.h"
 #include "TApplication.h"
 
-TApplication::TApplication(int, char *[]) : peer(std::make_unique<Peer>()) {}
+TApplication::TApplication(int, char *[]) : peer(new Peer) {}
 
-TApplication::~TApplication()
-{
-    delete mainform;
-    mainform = nullptr;
-}
+void TApplication::PeerDeleter::operator()(Peer *p) const { delete p; }
 
 void TApplication::Initialize(const std::string &) {}
 
-void TApplication::Run()
+void TApplication::RunMessageLoop()
 {
-    if (mainform == nullptr)
-        return;
+    // The page shows nothing before the loop first waits: the form fills the viewport as it
+    // appears.
     web::tamlo_fill_viewport(mainform->GetPeer()->handle);
-    mainform->Show();
     TForm *form = mainform;
     web::RunUntil([form] { return !form->Visible(); });
 }
-
-std::string TApplication::Title() const { return ui::ApplicationTitle(); }

@@ -23,6 +23,7 @@ void Make(TControl::Peer &peer, TControl *control, TForm *owner, const TResource
     const int width = object.Number("Width", 0);
     const int height = object.Number("Height", 0);
     peer.bounds = TRect{left, top, left + width, top + height};
+    peer.form = owner->GetPeer()->handle;
     peer.handle = web::tamlo_make_control(owner->GetPeer()->handle, kind, object.name.c_str(),
                                           text.c_str(), left, top, width, height,
                                           object.Number("TabOrder", -1), flag ? 1 : 0);

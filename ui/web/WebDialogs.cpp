@@ -8,6 +8,7 @@
 // (the layer does not report it); a box the user can move.
 #include "Peers.h"
 
+#include "Backend.h"
 #include "Dialogs.h"
 #include "WebBoxes.h"
 
@@ -47,13 +48,9 @@ namespace ui {
 
 std::string ApplicationTitle() { return TitleFromFileName(web::Taken(web::tamlo_program_name())); }
 
-void MessageBox(TForm *, const std::string &text, const std::string &caption)
+void ShowBox(const BoxRequest &request)
 {
-    web::RunBox(text, caption, true, false);
-}
-
-void ShowException(const std::string &message) {
-    web::RunBox(message + ".", ApplicationTitle(), false, true);
+    web::RunBox(request.text, request.caption, request.cancel, request.stopicon);
 }
 
 }

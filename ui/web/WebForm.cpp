@@ -8,10 +8,8 @@
 // a frame, a moveable window.
 #include "Peers.h"
 
-#include "Dispatch.h"
 #include "FormResource.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -38,7 +36,7 @@ void TForm::PeerDeleter::operator()(Peer *p) const { delete p; }
 
 void TForm::CreatePeer(const TResourceObject &object)
 {
-    peer.reset(new Peer);
+    peer.reset(new Peer(*this));
     peer->outer = TRect{object.Number("Left", 0), object.Number("Top", 0), 0, 0};
     peer->outer.Right = peer->outer.Left + object.Number("Width", 320);
     peer->outer.Bottom = peer->outer.Top + object.Number("Height", 240);
@@ -55,7 +53,7 @@ void TForm::Loaded()
 {
     // Tab follows the controls' tab indices, which their constructors set from their tab order;
     // the page gives the first of them the focus when the form is shown.
-    peer->loaded = true;
+    peer->events.Loaded();
 }
 
 TForm::~TForm()
@@ -100,12 +98,8 @@ void Paint(TForm &form)
         return;
     ++peer.paints;
     tamlo_begin_paint(peer.handle, form.Color());
-    if (!peer.loaded || !form.OnPaint)
-        return;
     TCanvas::Device device{peer.handle};
-    form.Canvas->SetDevice(&device);
-    ui::Dispatch([&form] { form.OnPaint(&form); });
-    form.Canvas->SetDevice(nullptr);
+    peer.events.Paint(device);
 }
 
 }

@@ -4,8 +4,6 @@
 // C++ stack, and only this loop resumes it.
 #include "Peers.h"
 
-#include "Dispatch.h"
-
 #include <emscripten.h>
 
 #include <map>
@@ -88,33 +86,14 @@ TMouseButton ButtonOf(int button)
 
 void MouseEvent(TForm &form, const Event &event)
 {
-    TForm::Peer &peer = *form.GetPeer();
-    if (!peer.loaded)
-        return;
-    if (event.button < 0) {
-        peer.leftpressed = false; // the pointer was taken away: no click
-        return;
-    }
-    const TMouseButton button = ButtonOf(event.button);
-    if (event.down) {
-        if (button == TMouseButton::mbLeft)
-            peer.leftpressed = true;
-        return;
-    }
-    // A left press on the form released inside its client area is a click, then a mouse-up; any
-    // other release only a mouse-up.
-    if (button == TMouseButton::mbLeft) {
-        const bool inside = event.x >= 0 && event.y >= 0 && event.x < form.ClientWidth() &&
-                            event.y < form.ClientHeight();
-        const bool clicked = peer.leftpressed && inside;
-        peer.leftpressed = false;
-        if (clicked && form.OnClick)
-            ui::Dispatch([&form] { form.OnClick(&form); });
-    }
-    if (form.OnMouseUp)
-        ui::Dispatch([&form, &event, button] {
-            form.OnMouseUp(&form, button, static_cast<TShiftState>(event.shift), event.x, event.y);
-        });
+    ui::FormEvents &events = form.GetPeer()->events;
+    if (event.button < 0)
+        events.CaptureLost();
+    else if (event.down)
+        events.MouseDown(ButtonOf(event.button));
+    else
+        events.MouseUp(ButtonOf(event.button), static_cast<TShiftState>(event.shift), event.x,
+                       event.y);
 }
 
 void DispatchEvent(const Event &event)
@@ -127,8 +106,8 @@ void DispatchEvent(const Event &event)
         break;
     case click:
         if (TControl *control = Find(known.controls, event.target))
-            if (control->OnClick)
-                ui::Dispatch([control] { control->OnClick(control); });
+            if (TForm *form = FormOf(control->GetPeer()->form))
+                form->GetPeer()->events.ControlClicked(*control);
         break;
     case mouse:
         if (TForm *form = Find(known.forms, event.target))
@@ -140,8 +119,7 @@ void DispatchEvent(const Event &event)
         break;
     case resize:
         if (TForm *form = Find(known.forms, event.target))
-            if (form->GetPeer()->loaded && form->OnResize)
-                ui::Dispatch([form] { form->OnResize(form); });
+            form->GetPeer()->events.Resized();
         break;
     case answer:
         known.answers[event.target] = event.answer;

@@ -3,6 +3,7 @@
 #ifndef WIN32_PEERS_H
 #define WIN32_PEERS_H
 
+#include "Backend.h"
 #include "TApplication.h"
 #include "TCanvas.h"
 #include "TControl.h"
@@ -24,15 +25,16 @@
 #include <vector>
 
 struct TForm::Peer {
+    explicit Peer(TForm &form) : events(form) {}
     HWND hwnd = nullptr;
     HBRUSH background = nullptr; // the form class's brush: also the labels', check box's, radios'
     HFONT font = nullptr;        // the form's font, for the form and every control
-    bool loaded = false;         // events reach the form only once all of it is made
-    bool leftpressed = false;    // the left button went down on the form and has not come up
     bool exactsize = false;      // SetClientSize runs: no smallest size of the system's
+    bool releasingcapture = false; // the form lets the capture go itself, at a button's release
     HWND lastfocus = nullptr;    // the control to give the focus back to when the form is activated
     long paints = 0;
     std::map<HWND, TControl *> controls;
+    ui::FormEvents events;
 };
 
 enum class ControlKind { label, edit, button, checkbox, radio };

@@ -2,11 +2,12 @@
 // timers' among them) while the owner is disabled. A CBT hook of the thread notes each box's window
 // as it is made, so that the test hooks can find the open boxes, the innermost last.
 //
-// Gives: the message box (OK and Cancel, OK the default, no icon, owned by the form), the exception
-// box (OK, the stop icon, the application's title as caption), the application's title from the
+// Gives: the one box the layer's boxes are made of (OK and Cancel with OK the default, or OK alone;
+// the stop icon or none; owned by the form or the window in use), the application's title from the
 // program file's name. Not given: the box's answer (the layer does not report it).
 #include "Peers.h"
 
+#include "Backend.h"
 #include "Dialogs.h"
 
 
@@ -70,18 +71,17 @@ std::string ApplicationTitle()
     return TitleFromFileName(win32::Utf8(path));
 }
 
-void MessageBox(TForm *owner, const std::string &text, const std::string &caption)
+void ShowBox(const BoxRequest &request)
 {
-    HWND window = owner != nullptr ? owner->GetPeer()->hwnd : nullptr;
-    Run(window, text, caption, MB_OKCANCEL | MB_DEFBUTTON1 | (window == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
-}
-
-void ShowException(const std::string &message)
-{
-    // Owned by the window in use, so that it stays modal over it; with none, over the whole task.
-    HWND active = GetActiveWindow();
-    Run(active, message + ".", ApplicationTitle(),
-        MB_OK | MB_ICONSTOP | (active == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
+    // Owned by the form, or by the window in use, so that it stays modal over it; with none, over
+    // the whole task.
+    HWND owner = request.owner != nullptr ? request.owner->GetPeer()->hwnd
+                 : request.overactive    ? GetActiveWindow()
+                                         : nullptr;
+    const UINT buttons = request.cancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
+    const UINT icon = request.stopicon ? MB_ICONSTOP : 0;
+    Run(owner, request.text, request.caption,
+        buttons | icon | (owner == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
 }
 
 }

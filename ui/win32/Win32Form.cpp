@@ -1,6 +1,6 @@
 // The form on Win32: a top-level window of its own class, with the form's colour as the class's
 // background brush, the form's font, its designed place and outer size, and its events passed on
-// through ui::Dispatch.
+// to the form's events.
 //
 // Gives: OnPaint (with the canvas on the paint's device context), OnResize, OnClick, OnMouseUp
 // (left, right and middle buttons, also released outside the window after a press on it, through
@@ -11,12 +11,10 @@
 // DPI-unaware: Windows scales the designed 96 DPI window).
 #include "Peers.h"
 
-#include "Dispatch.h"
 #include "FormResource.h"
 
 #include <windowsx.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <iterator>
@@ -54,41 +52,32 @@ void Paint(TForm &form, HWND hwnd)
     HDC dc = BeginPaint(hwnd, &paint);
     TForm::Peer *peer = form.GetPeer();
     ++peer->paints;
-    if (peer->loaded && form.OnPaint) {
-        // The canvas draws with the device context's own default pen: one black pixel, solid.
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        TCanvas::Device device{dc};
-        form.Canvas->SetDevice(&device);
-        ui::Dispatch([&form] { form.OnPaint(&form); });
-        form.Canvas->SetDevice(nullptr);
-    }
+    // The canvas draws with the device context's own default pen: one black pixel, solid.
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    TCanvas::Device device{dc};
+    peer->events.Paint(device);
     EndPaint(hwnd, &paint);
+}
+
+void MouseDown(TForm &form, HWND hwnd, TMouseButton button)
+{
+    // The capture keeps the pointer's messages coming here until the last button is up.
+    SetCapture(hwnd);
+    form.GetPeer()->events.MouseDown(button);
 }
 
 void MouseUp(TForm &form, HWND hwnd, TMouseButton button, WPARAM keys, LPARAM position)
 {
     TForm::Peer *peer = form.GetPeer();
-    // GET_X_LPARAM keeps the sign left of the window and above it.
-    const int x = GET_X_LPARAM(position);
-    const int y = GET_Y_LPARAM(position);
-    bool clicked = false;
-    if (button == TMouseButton::mbLeft) {
-        RECT client;
-        GetClientRect(hwnd, &client);
-        const POINT at{x, y};
-        clicked = peer->leftpressed && PtInRect(&client, at);
-        peer->leftpressed = false;
-    }
-    // The capture ends with the last button up.
-    if (!AnyButtonDown(keys) && GetCapture() == hwnd)
+    // The capture ends with the last button up. Its loss, told at once, is not the loss of the
+    // press that this release completes.
+    if (!AnyButtonDown(keys) && GetCapture() == hwnd) {
+        peer->releasingcapture = true;
         ReleaseCapture();
-    if (!peer->loaded)
-        return;
-    const TShiftState shift = ShiftOf(keys);
-    if (clicked && form.OnClick)
-        ui::Dispatch([&form] { form.OnClick(&form); });
-    if (form.OnMouseUp)
-        ui::Dispatch([&form, button, shift, x, y] { form.OnMouseUp(&form, button, shift, x, y); });
+        peer->releasingcapture = false;
+    }
+    // GET_X_LPARAM keeps the sign left of the window and above it.
+    peer->events.MouseUp(button, ShiftOf(keys), GET_X_LPARAM(position), GET_Y_LPARAM(position));
 }
 
 void ControlCommand(TForm &form, WPARAM wparam, LPARAM lparam)
@@ -106,7 +95,7 @@ void ControlCommand(TForm &form, WPARAM wparam, LPARAM lparam)
             SendMessageW(focused->first, BM_CLICK, 0, 0);
         return;
     }
-    if (HIWORD(wparam) != BN_CLICKED || !peer->loaded)
+    if (HIWORD(wparam) != BN_CLICKED || !peer->events.IsLoaded())
         return;
     const auto found = peer->controls.find(child);
     if (found == peer->controls.end())
@@ -119,8 +108,7 @@ void ControlCommand(TForm &form, WPARAM wparam, LPARAM lparam)
             return;
         win32::UpdateRadioTabStops(form);
     }
-    if (control->OnClick)
-        ui::Dispatch([control] { control->OnClick(control); });
+    peer->events.ControlClicked(*control);
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
@@ -138,17 +126,18 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         Paint(*form, hwnd);
         return 0;
     case WM_SIZE:
-        // Also sent while CreateWindowEx runs, before any control exists.
-        if (peer->loaded && form->OnResize)
-            ui::Dispatch([form] { form->OnResize(form); });
+        // Also sent while CreateWindowEx runs, before any control exists: the form's events wait
+        // for it to be loaded.
+        peer->events.Resized();
         return 0;
     case WM_LBUTTONDOWN:
-        SetCapture(hwnd);
-        peer->leftpressed = true;
+        MouseDown(*form, hwnd, TMouseButton::mbLeft);
         return 0;
     case WM_RBUTTONDOWN:
+        MouseDown(*form, hwnd, TMouseButton::mbRight);
+        return 0;
     case WM_MBUTTONDOWN:
-        SetCapture(hwnd);
+        MouseDown(*form, hwnd, TMouseButton::mbMiddle);
         return 0;
     case WM_LBUTTONUP:
         MouseUp(*form, hwnd, TMouseButton::mbLeft, wparam, lparam);
@@ -160,8 +149,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         MouseUp(*form, hwnd, TMouseButton::mbMiddle, wparam, lparam);
         return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lparam) != hwnd)
-            peer->leftpressed = false;
+        if (reinterpret_cast<HWND>(lparam) != hwnd && !peer->releasingcapture)
+            peer->events.CaptureLost();
         return 0;
     case WM_COMMAND:
         ControlCommand(*form, wparam, lparam);
@@ -311,7 +300,7 @@ void TForm::PeerDeleter::operator()(Peer *p) const
 
 void TForm::CreatePeer(const TResourceObject &object)
 {
-    peer.reset(new Peer);
+    peer.reset(new Peer(*this));
     std::wstring classname;
     peer->background = RegisterFormClass(color, classname);
     // A negative height is the characters' height without the leading, in pixels.
@@ -336,15 +325,12 @@ void TForm::Loaded()
     // Tab visits the controls in the z-order of the form's children: first those Tab skips, then
     // the others by their tab order. Each run of radio buttons is one group (WS_GROUP on its first,
     // and on whatever follows it); the first control in the tab order has the focus at start.
-    std::vector<TControl *> skipped;
-    std::vector<TControl *> order;
+    const std::vector<TControl *> order = ui::TabOrder(*this);
+    std::vector<TControl *> zorder;
     for (const auto &component : components)
         if (auto *control = dynamic_cast<TControl *>(component.get()))
-            (control->TabOrder() >= 0 ? order : skipped).push_back(control);
-    std::stable_sort(order.begin(), order.end(), [](const TControl *a, const TControl *b) {
-        return a->TabOrder() < b->TabOrder();
-    });
-    std::vector<TControl *> zorder = skipped;
+            if (control->TabOrder() < 0)
+                zorder.push_back(control);
     zorder.insert(zorder.end(), order.begin(), order.end());
     HWND after = HWND_TOP;
     bool previousradio = false;
@@ -368,13 +354,13 @@ void TForm::Loaded()
     win32::UpdateRadioTabStops(*this);
     if (!order.empty())
         peer->lastfocus = order.front()->GetPeer()->hwnd;
-    peer->loaded = true;
+    peer->events.Loaded();
 }
 
 TForm::~TForm()
 {
     // The controls' windows go first, then the form's own.
-    peer->loaded = false;
+    peer->events.Unloaded();
     components.clear();
     if (IsWindow(peer->hwnd)) {
         SetWindowLongPtrW(peer->hwnd, GWLP_USERDATA, 0);

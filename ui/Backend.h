@@ -1,0 +1,94 @@
+// The rules every backend shares, written once: a backend translates the platform's events into the
+// calls below and draws; what the form does with an event is decided here. How a backend uses it:
+//
+//   - Its TForm::Peer holds a ui::FormEvents made with the form. The window's events go to it:
+//     MouseDown(button) for each press on the form's free area, MouseUp(button, shift, x, y) for each
+//     release that follows (also outside the client area, with coordinates relative to it),
+//     CaptureLost() when the platform takes the pointer away, Paint(device) inside the platform's
+//     paint, Resized(), and ControlClicked(control) for a control's click. Nothing reaches a handler
+//     before Loaded(), which TForm::Loaded calls last.
+//   - TForm::Loaded takes the controls Tab visits from ui::TabOrder (the first of them has the focus
+//     at start).
+//   - Its boxes: the backend makes ui::ShowBox, which shows one modal box as a BoxRequest asks and
+//     returns when it is closed; ui::MessageBox and ui::ShowException (Dialogs.h) are written here
+//     on top of it, and every box passes through ui::ModalBox (box opened, box closed).
+//   - Its application: TApplication's constructor, Initialize and RunMessageLoop; Run (show the main
+//     form, run the loop) and the teardown (the main form deleted with the application) are here.
+#ifndef BACKEND_H
+#define BACKEND_H
+
+#include "TCanvas.h"
+#include "TForm.h"
+#include "TTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The form's events, as every platform delivers them.
+class FormEvents {
+public:
+    explicit FormEvents(TForm &owner) : form(owner) {}
+    FormEvents(const FormEvents &) = delete;
+    FormEvents &operator=(const FormEvents &) = delete;
+
+    // The form is wholly made: events reach its handlers from now on. Before, they are dropped.
+    void Loaded() { loaded = true; }
+    // The form is being taken apart: events are dropped again.
+    void Unloaded() { loaded = false; }
+    bool IsLoaded() const { return loaded; }
+
+    // A button went down on the form's free area.
+    void MouseDown(TMouseButton button);
+    // A button came up after a press on the form, wherever the pointer is by then; x and y are
+    // relative to the client area. A left press on the form whose release is inside the client area
+    // is a click: OnClick runs, then OnMouseUp. Any other release gives OnMouseUp alone.
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // The platform took the pointer from the form between a press and its release: no click.
+    void CaptureLost() { leftpressed = false; }
+
+    // Inside the platform's paint, with what the canvas draws on: OnPaint with the canvas ready.
+    void Paint(TCanvas::Device &device);
+    void Resized();
+    // A control of the form was clicked (with the mouse or the keyboard).
+    void ControlClicked(TControl &control);
+
+private:
+    TForm &form;
+    bool loaded = false;      // events reach the form only once all of it is made
+    bool leftpressed = false; // the left button went down on the form and has not come up
+};
+
+// The controls Tab visits, in their tab order (the resource's order where two share one); the
+// first of them has the focus when the form starts.
+std::vector<TControl *> TabOrder(const TForm &form);
+
+// One modal box, as the backend shows it.
+struct BoxRequest {
+    TForm *owner = nullptr;  // the form it stays modal over, or null
+    bool overactive = false; // with no owner, modal over the window in use where the platform can
+    std::string text;
+    std::string caption;
+    bool cancel = false;     // OK and Cancel, OK the default; else OK alone
+    bool stopicon = false;   // the stop (error) icon; else no icon
+};
+// Made by the backend: shows the box and returns when it is closed.
+void ShowBox(const BoxRequest &request);
+
+// The boxes open now, counted as they open and close: one of these lives for the length of each
+// box.
+class ModalBox {
+public:
+    ModalBox();
+    ~ModalBox();
+    ModalBox(const ModalBox &) = delete;
+    ModalBox &operator=(const ModalBox &) = delete;
+
+    // How many boxes are open now, nested ones included.
+    static int Open();
+};
+
+}
+
+#endif
