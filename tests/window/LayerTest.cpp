@@ -103,6 +103,46 @@ struct ShapeForm : TForm {
     }
 };
 
+// A form that notes its click and mouse-up events in the order they come.
+struct MouseForm : TForm {
+    std::string events;
+    static TPublishedEvents Events(MouseForm *self)
+    {
+        TPublishedEvents events;
+        events.notify["FormClick"] = [self](TObject *) { self->events += "click "; };
+        events.mouse["FormMouseUp"] = [self](TObject *, TMouseButton button, TShiftState, int x,
+                                             int y) {
+            const char *name = button == TMouseButton::mbLeft    ? "left"
+                               : button == TMouseButton::mbRight ? "right"
+                                                                 : "middle";
+            self->events += std::string("up ") + name + " " + std::to_string(x) + "," +
+                            std::to_string(y) + " ";
+        };
+        return events;
+    }
+    MouseForm()
+        : TForm("object MouseForm: TForm\n  OnClick = FormClick\n  OnMouseUp = FormMouseUp\nend\n",
+                Events(this))
+    {
+        Show();
+        SetClientSize(200, 100);
+        ui::testhooks::ProcessEvents(0);
+    }
+};
+
+// A left press and release on the form is a click, told before the mouse-up; the other buttons
+// give the mouse-up alone.
+TEST(Form, LeftClickGivesOnClickBeforeOnMouseUpOtherButtonsOnlyTheMouseUp)
+{
+    MouseForm form;
+    ui::testhooks::ClickForm(form, TMouseButton::mbLeft, 30, 40);
+    EXPECT_EQ(form.events, "click up left 30,40 ");
+    form.events.clear();
+    ui::testhooks::ClickForm(form, TMouseButton::mbRight, 150, 60);
+    ui::testhooks::ClickForm(form, TMouseButton::mbMiddle, 199, 99);
+    EXPECT_EQ(form.events, "up right 150,60 up middle 199,99 ");
+}
+
 TEST(Form, ResourceNamingAHandlerTheFormLacksIsRefused)
 {
     struct Lacking : TForm {
