@@ -11,7 +11,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev x
                unzip)
 windows_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
 test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine)
-web_packages=(cmake make emscripten python3-fonttools fonts-wine)
+web_packages=(cmake make emscripten python3-fonttools fonts-wine zip)
 test_packages+=("${web_packages[@]}" chromium python3-websocket)
 
 case "${1:-test}" in

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game's web page (scripts/build-web.sh) and packs it for release:
+# build/web/tamlo-VERSION-web.zip, the page's files at the top, as any static web server serves
+# them, with the licences.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build-web.sh
+cmake --build build/web -j "$(nproc)" --target tamlo_web_zip
+ls -l build/web/tamlo-*-web.zip
