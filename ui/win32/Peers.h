@@ -81,9 +81,12 @@ LONGLONG NowMilliseconds();
 // path every message loop of the program and the tests takes.
 void DispatchLoopMessage(MSG &message);
 
-// The form's window that a message box should be owned by, and the main form's, which ends the
-// message loop when it is closed.
+// The main form's window, whose close ends the message loop (null when there is none).
 void SetMainWindow(HWND hwnd);
+HWND MainWindow();
+
+// The window procedure of every form's window.
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The boxes open now, the innermost last, each with a number no other box of the run has had (for
 // the test hooks).
