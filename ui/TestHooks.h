@@ -66,7 +66,7 @@ void ProcessEvents(int milliseconds);
 void ClickForm(TForm &form, TMouseButton button, int x, int y);
 void ClickControl(TControl &control);
 
-enum class Key { tab, backtab, enter, space };
+enum class Key { tab, backtab, enter, space, up, down, left, right };
 // Presses and releases a key on the control that has the focus.
 void PressKey(TForm &form, Key key);
 // The control that has the keyboard focus, or null.

@@ -1,5 +1,6 @@
 // The window as it starts: its controls from the resource, their texts and places, the caption,
-// colour and size, the keyboard, and the About box.
+// colour and size, the keyboard (Tab, Enter, Space, the arrows between the radio buttons), and the
+// About box.
 #include "FormFixture.h"
 
 #include <sstream>
@@ -138,6 +139,50 @@ INSTANTIATE_TEST_SUITE_P(Window, ButtonKeys,
                          testing::Values(KeyCase{"Enter", ui::testhooks::Key::enter},
                                          KeyCase{"Space", ui::testhooks::Key::space}),
                          [](const auto &test) { return std::string(test.param.name); });
+
+// The arrow keys move between the radio buttons in their group's order ("2 human players",
+// "2 computer players", "Human vs Comp."), round at the ends, whatever their places on the screen
+// ("2 computer players" sits a pixel above the others); the one reached is checked and sets the
+// mode.
+struct ArrowCase {
+    const char *name;
+    TRadioButton *TForm1::*from;
+    ui::testhooks::Key key;
+    TRadioButton *TForm1::*to;
+    int mode;
+};
+
+void PrintTo(const ArrowCase &arrow, std::ostream *out) { *out << arrow.name; }
+
+class RadioArrows : public FormTest, public testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(RadioArrows, MoveInTheGroupsOrderAndCheckTheButtonReached)
+{
+    TRadioButton *from = form.*GetParam().from;
+    TRadioButton *to = form.*GetParam().to;
+    from->Click();
+    from->SetFocus();
+    ASSERT_EQ(ui::testhooks::FocusedControl(form), from);
+    ui::testhooks::PressKey(form, GetParam().key);
+    TControl *focused = ui::testhooks::FocusedControl(form);
+    EXPECT_EQ(focused, to) << (focused != nullptr ? focused->Name() : "none") << " has the focus";
+    for (TRadioButton *radio : {form.hh, form.cc, form.hc})
+        EXPECT_EQ(radio->Checked(), radio == to) << radio->Name();
+    EXPECT_EQ(form.mode, GetParam().mode);
+}
+
+using ui::testhooks::Key;
+INSTANTIATE_TEST_SUITE_P(
+    Window, RadioArrows,
+    testing::Values(ArrowCase{"UpFromHumanVsComp", &TForm1::hc, Key::up, &TForm1::cc, 3},
+                    ArrowCase{"LeftFromHumanVsComp", &TForm1::hc, Key::left, &TForm1::cc, 3},
+                    ArrowCase{"DownFromHumanVsCompGoesRound", &TForm1::hc, Key::down, &TForm1::hh, 2},
+                    ArrowCase{"RightFromHumanVsCompGoesRound", &TForm1::hc, Key::right, &TForm1::hh, 2},
+                    ArrowCase{"UpFromTwoHumansGoesRound", &TForm1::hh, Key::up, &TForm1::hc, 1},
+                    ArrowCase{"DownFromTwoHumans", &TForm1::hh, Key::down, &TForm1::cc, 3},
+                    ArrowCase{"RightFromTwoComputers", &TForm1::cc, Key::right, &TForm1::hc, 1},
+                    ArrowCase{"LeftFromTwoComputers", &TForm1::cc, Key::left, &TForm1::hh, 2}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(FormTest, ModeButtonsSetTheModeOnlyWhenChecked)
 {

@@ -2,19 +2,24 @@
 // form's widget at their designed geometry, in the form's font.
 //
 // Gives: captions and texts (UTF-8), read-only edit boxes, check state, one exclusive group of radio
-// buttons per form, OnClick from the mouse and from the keyboard (Space, and Enter on a focused push
-// button), tab order, focus, Repaint at once. Labels take the clicks made on them, so that these do
+// buttons per form, OnClick from the mouse and from the keyboard (Space, Enter on a focused push
+// button, the arrow keys between the radio buttons in their group's order), tab order, focus, Repaint
+// at once. Labels take the clicks made on them, so that these do
 // not reach the form beneath.
 #include "Peers.h"
 
 #include "FormResource.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,6 +31,51 @@ protected:
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+// A radio button whose arrow keys move through the form's radio buttons in their group's order, as
+// the Windows dialog manager moves: those outside the tab order first, then by tab order, each in
+// the resource's order among equals; Down and Right to the next, Up and Left to the one before, round
+// at the ends. The button reached takes the focus and is checked, as a click checks it. (Qt's own
+// arrow keys go to the nearest button on the screen in the arrow's direction.)
+class GroupRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+    int taborder = -1;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        int step = 0;
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        QList<GroupRadioButton *> group =
+            parentWidget()->findChildren<GroupRadioButton *>(Qt::FindDirectChildrenOnly);
+        std::stable_sort(group.begin(), group.end(),
+                         [](const GroupRadioButton *a, const GroupRadioButton *b) {
+                             return std::make_pair(a->taborder >= 0, a->taborder) <
+                                    std::make_pair(b->taborder >= 0, b->taborder);
+                         });
+        const auto count = group.size();
+        const auto at = group.indexOf(this);
+        GroupRadioButton *next = group[(at + step + count) % count];
+        next->setFocus(Qt::OtherFocusReason);
+        if (!next->isChecked())
+            next->click();
+    }
 };
 
 QString Utf8(const std::string &text) { return QString::fromStdString(text); }
@@ -131,7 +181,8 @@ TRadioButton::TRadioButton(TForm *owner, const TResourceObject &object) : TContr
     peer.reset(new Peer);
     // Radio buttons that share a parent widget are one exclusive group. Tab stops at the checked
     // one only; the others take the focus when clicked.
-    auto *radio = Place<QRadioButton>(*peer, owner, object);
+    auto *radio = Place<GroupRadioButton>(*peer, owner, object);
+    radio->taborder = object.Number("TabOrder", -1);
     radio->setText(Utf8(object.Text("Caption", object.name)));
     const auto tabstop = [radio](bool checked) {
         radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);

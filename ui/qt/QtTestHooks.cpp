@@ -184,6 +184,18 @@ void PressKey(TForm &form, Key key)
     case Key::space:
         QTest::keyClick(target, Qt::Key_Space);
         break;
+    case Key::up:
+        QTest::keyClick(target, Qt::Key_Up);
+        break;
+    case Key::down:
+        QTest::keyClick(target, Qt::Key_Down);
+        break;
+    case Key::left:
+        QTest::keyClick(target, Qt::Key_Left);
+        break;
+    case Key::right:
+        QTest::keyClick(target, Qt::Key_Right);
+        break;
     }
 }
 

@@ -203,10 +203,29 @@ void PressKey(TForm &form, Key key)
     if (target == nullptr || (target != form.GetPeer()->hwnd && !IsChild(form.GetPeer()->hwnd, target)))
         target = form.GetPeer()->hwnd;
     WPARAM vk = VK_TAB;
-    if (key == Key::enter)
+    switch (key) {
+    case Key::enter:
         vk = VK_RETURN;
-    else if (key == Key::space)
+        break;
+    case Key::space:
         vk = VK_SPACE;
+        break;
+    case Key::up:
+        vk = VK_UP;
+        break;
+    case Key::down:
+        vk = VK_DOWN;
+        break;
+    case Key::left:
+        vk = VK_LEFT;
+        break;
+    case Key::right:
+        vk = VK_RIGHT;
+        break;
+    case Key::tab:
+    case Key::backtab:
+        break;
+    }
     // The dialog manager reads Shift from the thread's key state: held for the length of the key.
     BYTE keys[256];
     GetKeyboardState(keys);
