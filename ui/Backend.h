@@ -11,7 +11,8 @@
 //     at start).
 //   - Its boxes: the backend makes ui::ShowBox, which shows one modal box as a BoxRequest asks and
 //     returns when it is closed; ui::MessageBox and ui::ShowException (Dialogs.h) are written here
-//     on top of it, and every box passes through ui::ModalBox (box opened, box closed).
+//     on top of it, and every box passes through ui::ModalBox (box opened, box closed); when a box
+//     closes over another, ui::KeepFormsBlocked, which the backend makes, keeps the forms blocked.
 //   - Its application: TApplication's constructor, Initialize and RunMessageLoop; Run (show the main
 //     form, run the loop) and the teardown (the main form deleted with the application) are here.
 #ifndef BACKEND_H
@@ -88,6 +89,11 @@ public:
     // How many boxes are open now, nested ones included.
     static int Open();
 };
+
+// Made by the backend: takes the forms' input away again when a box has closed while another is
+// still open, where the platform's own box gives its owner the input back as it ends. The forms
+// take no input from the first box's opening until the outermost one closes.
+void KeepFormsBlocked();
 
 }
 

@@ -12,7 +12,11 @@ int openboxes = 0; // boxes between their ModalBox's construction and its destru
 
 ModalBox::ModalBox() { ++openboxes; }
 
-ModalBox::~ModalBox() { --openboxes; }
+ModalBox::~ModalBox()
+{
+    if (--openboxes > 0)
+        KeepFormsBlocked();
+}
 
 int ModalBox::Open() { return openboxes; }
 

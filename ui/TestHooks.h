@@ -45,6 +45,8 @@ struct Box {
 std::vector<Box> OpenBoxes();
 // Closes the innermost open box with OK, as Enter on it would; false when none is open.
 bool CloseInnermostBox();
+// Whether the form takes the user's input now, as the platform decides it: not while a box holds it.
+bool TakesInput(const TForm &form);
 
 // The form's client area as the screen shows it now, read back without painting it again.
 struct Picture {

@@ -1,7 +1,9 @@
 // The window as it starts: its controls from the resource, their texts and places, the caption,
 // colour and size, the keyboard (Tab, Enter, Space, the arrows between the radio buttons), and the
 // About box.
+#include "Dialogs.h"
 #include "FormFixture.h"
+#include "TTimer.h"
 
 #include <sstream>
 
@@ -236,6 +238,48 @@ TEST_F(FormTest, AboutBoxHasThreeLinesAndTheTimerGoesOnBehindIt)
     EXPECT_NE(lines[0].find("TAMLO Verdisk"), std::string::npos);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 3), " by");
     EXPECT_GT(discsinside, 0);
+}
+
+// A box that a tick opens over the About box, as a match's result does: the window takes no input
+// while either is open, also once the box over About has closed, and takes it again when About
+// closes.
+TEST_F(FormTest, BoxOverTheAboutBoxKeepsTheWindowDisabledUntilAboutCloses)
+{
+    TTimer once;
+    once.OnTimer = [this, &once](TObject *) {
+        once.SetEnabled(false);
+        ui::MessageBox(&form, "Over About", "Message");
+    };
+    once.SetEnabled(false);
+    once.SetInterval(1);
+    bool underabout = true;   // the window took no input under About before the box over it
+    bool underboth = true;    // nor under the box over About
+    bool afterinner = true;   // nor under About once the box over it had closed
+    bool innerclosed = false;
+    boxes.inside = [&](const CaughtBox &box) {
+        if (box.caption == "About") {
+            underabout = !ui::testhooks::TakesInput(form);
+            once.SetEnabled(true);
+            for (int i = 0; i < 2000 && !(boxes.boxes.size() == 2 &&
+                                          ui::testhooks::OpenBoxes().size() == 1);
+                 ++i)
+                ui::testhooks::ProcessEvents(5);
+            innerclosed = boxes.boxes.size() == 2 && ui::testhooks::OpenBoxes().size() == 1;
+            afterinner = !ui::testhooks::TakesInput(form);
+        } else {
+            underboth = !ui::testhooks::TakesInput(form);
+        }
+    };
+    ASSERT_TRUE(ui::testhooks::TakesInput(form));
+    form.Button2->Click();
+    boxes.inside = nullptr;
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "Over About");
+    ASSERT_TRUE(innerclosed) << "the box over About never closed";
+    EXPECT_TRUE(underabout) << "the window took input under the About box";
+    EXPECT_TRUE(underboth) << "the window took input under the box over About";
+    EXPECT_TRUE(afterinner) << "the window took input under About once the box over it closed";
+    EXPECT_TRUE(ui::testhooks::TakesInput(form)) << "the window stayed disabled after About closed";
 }
 
 } // namespace

@@ -90,6 +90,9 @@ void ShowBox(const BoxRequest &request)
     Run(box);
 }
 
+// Qt's application-modal boxes keep the other windows blocked until the last of them closes.
+void KeepFormsBlocked() {}
+
 const std::vector<ShownBox> &ShownBoxes() { return Open(); }
 
 }

@@ -105,6 +105,13 @@ bool CloseInnermostBox()
     return true;
 }
 
+bool TakesInput(const TForm &form)
+{
+    QWidget *widget = FormWidgetOf(form);
+    QWidget *modal = QApplication::activeModalWidget();
+    return widget->isEnabled() && (modal == nullptr || modal == widget);
+}
+
 Picture ScreenPicture(const TForm &form)
 {
     QWidget *widget = FormWidgetOf(form);

@@ -48,6 +48,9 @@ namespace ui {
 
 std::string ApplicationTitle() { return TitleFromFileName(web::Taken(web::tamlo_program_name())); }
 
+// The page keeps the forms inert while any box is open.
+void KeepFormsBlocked() {}
+
 void ShowBox(const BoxRequest &request)
 {
     web::RunBox(request.text, request.caption, request.cancel, request.stopicon);

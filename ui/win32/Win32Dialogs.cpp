@@ -37,6 +37,13 @@ LRESULT CALLBACK NoteBox(int code, WPARAM wparam, LPARAM lparam)
     return CallNextHookEx(hook, code, wparam, lparam);
 }
 
+BOOL CALLBACK DisableForm(HWND hwnd, LPARAM)
+{
+    if (win32::FormOf(hwnd) != nullptr)
+        EnableWindow(hwnd, FALSE);
+    return TRUE;
+}
+
 void Run(HWND owner, const std::string &text, const std::string &caption, UINT style)
 {
     if (hook == nullptr)
@@ -70,6 +77,10 @@ std::string ApplicationTitle()
     }
     return TitleFromFileName(win32::Utf8(path));
 }
+
+// A box enables its owner as it ends (Wine even while an outer box still holds that owner): the
+// forms are disabled again, as they were under the box that is still open.
+void KeepFormsBlocked() { EnumThreadWindows(GetCurrentThreadId(), DisableForm, 0); }
 
 void ShowBox(const BoxRequest &request)
 {

@@ -72,6 +72,8 @@ std::vector<Box> OpenBoxes()
     return boxes;
 }
 
+bool TakesInput(const TForm &form) { return IsWindowEnabled(form.GetPeer()->hwnd) != FALSE; }
+
 bool CloseInnermostBox()
 {
     const std::vector<win32::OpenBox> &open = win32::OpenBoxWindows();
