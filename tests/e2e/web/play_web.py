@@ -65,25 +65,29 @@ OPEN_BOXES = r'''
 '''
 
 
-def read_resource(path):
-    """The controls of the form resource: name -> (left, top, width, height, class)."""
-    found = {}
-    name = kind = None
-    values = {}
+def read_objects(path):
+    """The objects of a form resource below the form, in order: (name, class, properties), the
+    properties' values as numbers or as the strings' text."""
+    found = []
+    properties = None
     for line in open(path, encoding='latin-1'):
         line = line.strip()
         m = re.match(r'object (\w+): (\w+)$', line)
         if m:
-            name, kind, values = m.group(1), m.group(2), {}
+            properties = {}
+            found.append((m.group(1), m.group(2), properties))
             continue
-        m = re.match(r'(Left|Top|Width|Height) = (-?\d+)$', line)
-        if m and name:
-            values[m.group(1)] = int(m.group(2))
-        if line == 'end' and name and kind != 'TForm1':
-            if all(k in values for k in ('Left', 'Top', 'Width', 'Height')):
-                found[name] = (values['Left'], values['Top'], values['Width'], values['Height'], kind)
-            name = None
-    return found
+        m = re.match(r"([\w.]+) = (-?\d+|'(?:[^']|'')*')$", line)
+        if m and properties is not None:
+            value = m.group(2)
+            properties[m.group(1)] = int(value) if value[0] != "'" else value[1:-1].replace("''", "'")
+    return found[1:]
+
+
+def read_resource(path):
+    """The controls of the form resource: name -> (left, top, width, height, class)."""
+    return {name: (p['Left'], p['Top'], p['Width'], p['Height'], kind)
+            for name, kind, p in read_objects(path) if all(k in p for k in ('Left', 'Top', 'Width', 'Height'))}
 
 
 def column_x(column):
