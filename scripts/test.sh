@@ -18,5 +18,8 @@ ctest --preset asan -j "$jobs"
 # The Windows program, cross-built, and its tests under Wine.
 scripts/test-windows.sh
 
+# The web page, built with Emscripten, and its tests in headless Chromium.
+scripts/test-web.sh
+
 # The engine's fuzzer, for a minute.
 scripts/fuzz.sh 60

@@ -16,7 +16,6 @@ target_link_options(tamlo PRIVATE
   "SHELL:-s MALLOC=emmalloc")
 set_property(TARGET tamlo APPEND PROPERTY LINK_DEPENDS ${TAMLO_WEB_DIR}/asyncify-only.txt)
 
-set(TAMLO_DESIGNED_FACE /usr/share/wine/fonts/ms_sans_serif.ttf)
 set(TAMLO_PAGE_FILES
   ${TAMLO_PAGE_DIR}/index.html
   ${TAMLO_PAGE_DIR}/tamlo.css
@@ -25,20 +24,15 @@ set(TAMLO_PAGE_FILES
   ${TAMLO_PAGE_DIR}/ms-sans-serif-13.ttf
   ${TAMLO_PAGE_DIR}/ms-sans-serif-13.LICENSE.txt)
 add_custom_command(
-  OUTPUT ${TAMLO_PAGE_DIR}/ms-sans-serif-13.ttf ${TAMLO_PAGE_DIR}/ms-sans-serif-13.LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMLO_PAGE_DIR}
-  COMMAND /usr/bin/python3 ${TAMLO_WEB_DIR}/pixelfont.py ${TAMLO_DESIGNED_FACE} 13
-          ${TAMLO_PAGE_DIR}/ms-sans-serif-13.ttf
-  DEPENDS ${TAMLO_WEB_DIR}/pixelfont.py ${TAMLO_DESIGNED_FACE}
-  COMMENT "Drawing the designed face's 13-pixel strike as a font of pixel squares"
-  VERBATIM)
-add_custom_command(
   OUTPUT ${TAMLO_PAGE_DIR}/index.html ${TAMLO_PAGE_DIR}/tamlo.css ${TAMLO_PAGE_DIR}/tamlo.js
-         ${TAMLO_PAGE_DIR}/tamlo.wasm
+         ${TAMLO_PAGE_DIR}/tamlo.wasm ${TAMLO_PAGE_DIR}/ms-sans-serif-13.ttf
+         ${TAMLO_PAGE_DIR}/ms-sans-serif-13.LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMLO_PAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${TAMLO_WEB_DIR}/index.html ${TAMLO_WEB_DIR}/tamlo.css
-          $<TARGET_FILE:tamlo> $<TARGET_FILE_DIR:tamlo>/tamlo.wasm ${TAMLO_PAGE_DIR}
-  DEPENDS tamlo ${TAMLO_WEB_DIR}/index.html ${TAMLO_WEB_DIR}/tamlo.css
+          $<TARGET_FILE:tamlo> $<TARGET_FILE_DIR:tamlo>/tamlo.wasm ${TAMLO_WEB_FONT_FILES}
+          ${TAMLO_PAGE_DIR}
+  DEPENDS tamlo tamlo_web_font ${TAMLO_WEB_FONT_FILES} ${TAMLO_WEB_DIR}/index.html
+          ${TAMLO_WEB_DIR}/tamlo.css
   COMMENT "Gathering the page in ${TAMLO_PAGE_DIR}"
   VERBATIM)
 # The manifest, the icons and the service worker, which lists every file above.

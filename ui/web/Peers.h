@@ -18,8 +18,11 @@
 #include <functional>
 #include <string>
 
+// Each peer ends its record in the page and in the loop with it, also when a constructor throws
+// after making it.
 struct TForm::Peer {
     explicit Peer(TForm &form) : events(form) {}
+    ~Peer();
     int handle = 0;
     TRect outer{};            // the designed place and outer size
     long paints = 0;
@@ -27,6 +30,7 @@ struct TForm::Peer {
 };
 
 struct TControl::Peer {
+    ~Peer();
     int handle = 0;
     int form = 0; // the handle of the form it is on
     TRect bounds{};
@@ -37,6 +41,7 @@ struct TCanvas::Device {
 };
 
 struct TTimer::Peer {
+    ~Peer();
     int handle = 0;
     double due = 0; // when the next tick is due, in the page's milliseconds
 };
@@ -101,6 +106,8 @@ void Register(int handle, TForm *form);
 void Register(int handle, TControl *control);
 void Register(int handle, TTimer *timer);
 void Unregister(int handle);
+// Unregisters the handle and removes its record from the page.
+void Forget(int handle);
 
 // The answer that came for a box: 0 while none has, else 1 (OK) or 2 (Cancel).
 int AnswerOf(int box);

@@ -1,10 +1,8 @@
 // The canvas on the web: the form's canvas element, drawn in whole-pixel rectangles only, which the
-// browser fills exactly; ellipses are laid out as rows of pixels here, since the browser smooths
+// browser fills exactly. Ellipses are the layer's spans (GDI's pixels), since the browser smooths
 // every curve it draws.
+#include "EllipseSpans.h"
 #include "Peers.h"
-
-#include <algorithm>
-#include <cmath>
 
 TCanvas::TCanvas() : Brush(&brush) {}
 
@@ -33,39 +31,9 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
 {
-    if (device == nullptr || right - left < 1 || bottom - top < 1)
+    if (device == nullptr || right <= left || bottom <= top)
         return;
-    // Each row of the ellipse inscribed in the rectangle: the outline where the outer ellipse and the
-    // one a pixel inside it differ, the brush inside that.
-    const double a = (right - left) / 2.0;
-    const double b = (bottom - top) / 2.0;
-    const double cx = left + a;
-    const double cy = top + b;
-    auto halfwidth = [](double ra, double rb, double dy) {
-        if (ra <= 0 || rb <= 0 || std::fabs(dy) >= rb)
-            return -1.0;
-        return ra * std::sqrt(1.0 - (dy / rb) * (dy / rb));
-    };
-    const int form = device->form;
-    for (int y = top; y < bottom; ++y) {
-        const double dy = y + 0.5 - cy;
-        const double outer = halfwidth(a, b, dy);
-        if (outer < 0)
-            continue;
-        const int x0 = static_cast<int>(std::lround(cx - outer));
-        const int x1 = static_cast<int>(std::lround(cx + outer));
-        if (x1 <= x0)
-            continue;
-        const double inner = halfwidth(a - 1, b - 1, dy);
-        const double up = halfwidth(a, b, dy - 1), down = halfwidth(a, b, dy + 1);
-        if (inner < 0 || up < 0 || down < 0) {
-            web::tamlo_fill(form, clBlack, x0, y, x1 - x0, 1);
-            continue;
-        }
-        const int i0 = std::max(x0 + 1, static_cast<int>(std::lround(cx - inner)));
-        const int i1 = std::min(x1 - 1, static_cast<int>(std::lround(cx + inner)));
-        web::tamlo_fill(form, clBlack, x0, y, x1 - x0, 1);
-        if (i1 > i0)
-            web::tamlo_fill(form, Brush->Color, i0, y, i1 - i0, 1);
-    }
+    for (const ui::Span &span : ui::EllipseSpans(left, top, right, bottom))
+        web::tamlo_fill(device->form, span.pen ? clBlack : Brush->Color, span.left, span.y,
+                        span.right - span.left, 1);
 }

@@ -34,13 +34,7 @@ int Handle(const TControl *control) { return control->GetPeer()->handle; }
 
 } // namespace
 
-TControl::~TControl()
-{
-    if (peer) {
-        web::Unregister(peer->handle);
-        web::tamlo_destroy(peer->handle);
-    }
-}
+TControl::~TControl() = default;
 
 void TControl::PeerDeleter::operator()(Peer *p) const { delete p; }
 

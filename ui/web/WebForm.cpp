@@ -58,9 +58,8 @@ void TForm::Loaded()
 
 TForm::~TForm()
 {
+    // The controls' elements go before the form's, which the peer takes with it.
     components.clear();
-    web::Unregister(peer->handle);
-    web::tamlo_destroy(peer->handle);
 }
 
 std::string TForm::Caption() const { return web::Taken(web::tamlo_caption(peer->handle)); }

@@ -52,6 +52,12 @@ EM_ASYNC_JS(void, tamlo_wait, (int milliseconds), { await TamloLayer.wait(millis
 EM_ASYNC_JS(void, tamlo_frame, (), { await TamloLayer.frame(); });
 }
 
+TForm::Peer::~Peer() { web::Forget(handle); }
+
+TControl::Peer::~Peer() { web::Forget(handle); }
+
+TTimer::Peer::~Peer() { web::Forget(handle); }
+
 namespace web {
 
 namespace {
@@ -157,6 +163,14 @@ void Unregister(int handle)
     known.controls.erase(handle);
     known.timers.erase(handle);
     known.answers.erase(handle);
+}
+
+void Forget(int handle)
+{
+    if (handle == 0)
+        return;
+    Unregister(handle);
+    tamlo_destroy(handle);
 }
 
 bool RunOne(int milliseconds)

@@ -12,11 +12,7 @@ TTimer::TTimer() : peer(std::make_unique<Peer>())
     Update();
 }
 
-TTimer::~TTimer()
-{
-    web::Unregister(peer->handle);
-    web::tamlo_destroy(peer->handle);
-}
+TTimer::~TTimer() = default;
 
 void TTimer::Update()
 {

@@ -341,7 +341,7 @@ var TamloLayer = (function () {
       buttons.className = 'tamlo-box-buttons';
       const ok = document.createElement('button');
       ok.type = 'button';
-      ok.className = 'tamlo-box-ok';
+      ok.className = 'tamlo-box-ok tamlo-box-default';
       ok.textContent = 'OK';
       buttons.appendChild(ok);
       let no = null;

@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Runs a test program of the form layer's web backend in the test page of headless Chromium and
+exits with its exit code.
+
+Usage: run_page_tests.py DIRECTORY PROGRAM [ARGUMENT...]
+
+DIRECTORY holds test-page.html, PROGRAM.js and PROGRAM.wasm (and the page's style and font); it is
+served on 127.0.0.1 and opened as test-page.html?program=PROGRAM with the arguments. The program's
+output is printed as it comes. The page asks this driver, through the binding tamloDriver, for
+what it cannot do itself (ui/web/testhooks.js): screenshots, and real mouse and key input, which
+the browser delivers to the page as a user's. A page error, an abort, or no exit within the time
+limit (TAMLO_PAGE_TEST_TIMEOUT seconds, 600 unless set) fails the run.
+"""
+import json
+import os
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Chromium, DevToolsError, StaticServer  # noqa: E402
+
+BUTTONS = {0: ('left', 1), 1: ('middle', 4), 2: ('right', 2)}
+# Tab, Shift+Tab, Enter, Space, as the layer's test hooks number them.
+KEYS = {
+    0: dict(key='Tab', code='Tab', windowsVirtualKeyCode=9, modifiers=0),
+    1: dict(key='Tab', code='Tab', windowsVirtualKeyCode=9, modifiers=8),
+    2: dict(key='Enter', code='Enter', windowsVirtualKeyCode=13, text='\r', modifiers=0),
+    3: dict(key=' ', code='Space', windowsVirtualKeyCode=32, text=' ', modifiers=0),
+}
+
+
+class Run:
+    def __init__(self, browser):
+        self.browser = browser
+        self.exit_code = None
+        self.failure = None
+
+    def reply(self, request, value=None):
+        self.browser.evaluate('TamloTest.reply(%d, %s)' % (request['id'], json.dumps(value)))
+
+    def click(self, request):
+        name, held = BUTTONS[request['button']]
+        x, y = request['x'], request['y']
+        self.browser.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
+        self.browser.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button=name,
+                          buttons=held, clickCount=1)
+        self.browser.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button=name,
+                          buttons=0, clickCount=1)
+
+    def key(self, request):
+        key = dict(KEYS[request['key']])
+        shift = key['modifiers'] & 8
+        if shift:
+            self.browser.call('Input.dispatchKeyEvent', type='rawKeyDown', key='Shift',
+                              code='ShiftLeft', windowsVirtualKeyCode=16, modifiers=8)
+        self.browser.call('Input.dispatchKeyEvent', type='keyDown', **key)
+        key.pop('text', None)
+        self.browser.call('Input.dispatchKeyEvent', type='keyUp', **key)
+        if shift:
+            self.browser.call('Input.dispatchKeyEvent', type='keyUp', key='Shift',
+                              code='ShiftLeft', windowsVirtualKeyCode=16, modifiers=0)
+
+    def on_binding(self, params):
+        if params.get('name') != 'tamloDriver':
+            return
+        request = json.loads(params['payload'])
+        kind = request['kind']
+        if kind == 'out':
+            print(request['text'], flush=True)
+        elif kind == 'err':
+            print(request['text'], file=sys.stderr, flush=True)
+        elif kind == 'exit':
+            self.exit_code = request['code']
+        elif kind == 'abort':
+            self.failure = 'the program aborted: ' + request['text']
+        elif kind == 'screenshot':
+            shot = self.browser.call('Page.captureScreenshot', format='png', clip=dict(
+                x=request['x'], y=request['y'], width=request['width'],
+                height=request['height'], scale=1))
+            self.reply(request, shot['data'])
+        elif kind == 'click':
+            self.click(request)
+            self.reply(request)
+        elif kind == 'key':
+            self.key(request)
+            self.reply(request)
+        else:
+            self.failure = 'the page asked for %r' % kind
+
+    def on_exception(self, params):
+        details = params.get('exceptionDetails', {})
+        exception = details.get('exception', {})
+        self.failure = 'page error: %s %s' % (details.get('text', ''),
+                                              exception.get('description', ''))
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    directory, program, arguments = sys.argv[1], sys.argv[2], sys.argv[3:]
+    for needed in ('test-page.html', program + '.js', program + '.wasm'):
+        if not os.path.exists(os.path.join(directory, needed)):
+            sys.exit('%s is missing in %s' % (needed, directory))
+    limit = float(os.environ.get('TAMLO_PAGE_TEST_TIMEOUT', '600'))
+    query = urllib.parse.urlencode({'program': program, 'args': json.dumps(arguments)})
+    with StaticServer(directory) as server, Chromium(directory) as browser:
+        run = Run(browser)
+        browser.handlers['Runtime.bindingCalled'] = run.on_binding
+        browser.handlers['Runtime.exceptionThrown'] = run.on_exception
+        browser.call('Runtime.enable')
+        browser.call('Page.enable')
+        browser.call('Runtime.addBinding', name='tamloDriver')
+        browser.call('Page.navigate', url=server.url + 'test-page.html?' + query)
+        deadline = time.monotonic() + limit
+        while run.exit_code is None and run.failure is None:
+            if time.monotonic() > deadline:
+                run.failure = 'no exit within %g s' % limit
+                break
+            browser.pump(0.2)
+    if run.failure is not None:
+        print('run_page_tests: ' + run.failure, file=sys.stderr)
+        sys.exit(1)
+    sys.exit(run.exit_code)
+
+
+if __name__ == '__main__':
+    try:
+        main()
+    except DevToolsError as error:
+        sys.exit('run_page_tests: %s' % error)

@@ -1,0 +1,112 @@
+// The test hooks' side in the page (WebTestHooks.cpp): what a test needs of the browser that the
+// page cannot do itself (a screenshot, real mouse and key input) is asked of the driver, the
+// DevTools client that runs the test page (tests/web/run_page_tests.py), through its binding
+// tamloDriver; the driver answers through TamloTest.reply. As in layer.js, nothing here calls into
+// C++: the loop awaits these promises.
+var TamloTest = (function () {
+  'use strict';
+  const pending = new Map();
+  let next = 0;
+
+  function ask(request) {
+    return new Promise((resolve, reject) => {
+      if (typeof tamloDriver !== 'function') {
+        reject(new Error('The test page runs only under its driver (tests/web/run_page_tests.py)'));
+        return;
+      }
+      request.id = ++next;
+      pending.set(request.id, resolve);
+      tamloDriver(JSON.stringify(request));
+    });
+  }
+
+  function rect(h) { return TamloLayer.record(h).element.getBoundingClientRect(); }
+
+  return {
+    reply: function (id, value) {
+      const resolve = pending.get(id);
+      pending.delete(id);
+      resolve(value);
+    },
+
+    // The form's client area as the browser shows it now, as width, height, then RGBA rows, in
+    // memory of malloc's; 0 when the form is not shown.
+    screen: async function (form) {
+      const record = TamloLayer.record(form);
+      const r = rect(form);
+      const width = record.element.clientWidth, height = record.element.clientHeight;
+      if (record.element.hidden || width <= 0 || height <= 0)
+        return 0;
+      const png = await ask({ kind: 'screenshot', x: r.left + record.element.clientLeft,
+                              y: r.top + record.element.clientTop, width: width, height: height });
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                             { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = new OffscreenCanvas(width, height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const pixels = context.getImageData(0, 0, width, height).data;
+      const at = _malloc(8 + pixels.length);
+      HEAP32[at >> 2] = width;
+      HEAP32[(at >> 2) + 1] = height;
+      HEAPU8.set(pixels, at + 8);
+      return at;
+    },
+
+    // A real press and release at a point of the form's client area, or over the middle of a control.
+    clickForm: function (form, button, x, y) {
+      const r = rect(form);
+      return ask({ kind: 'click', x: r.left + x, y: r.top + y, button: button });
+    },
+    clickControl: function (control) {
+      const r = rect(control);
+      return ask({ kind: 'click', x: r.left + r.width / 2, y: r.top + r.height / 2, button: 0 });
+    },
+    // A real key on whatever has the focus: 0 Tab, 1 Shift+Tab, 2 Enter, 3 Space.
+    pressKey: function (key) { return ask({ kind: 'key', key: key }); },
+
+    // The control of the form that has the focus, or 0.
+    focused: function (form) {
+      const element = TamloLayer.record(form).element;
+      const objects = TamloLayer.objects;
+      for (let h = 1; h < objects.length; ++h) {
+        const record = objects[h];
+        if (record && record.input && record.input === document.activeElement &&
+            element.contains(record.element))
+          return h;
+      }
+      return 0;
+    },
+
+    // A box as it shows: caption, text, its buttons, which one is the default, its icon.
+    boxText: function (h) { return TamloLayer.record(h).box.querySelector('.tamlo-box-text').textContent; },
+    boxCaption: function (h) { return TamloLayer.record(h).box.querySelector('.tamlo-box-caption').textContent; },
+    boxHas: function (h, selector) { return TamloLayer.record(h).box.querySelector(selector) !== null; },
+    // Enter on the box, where its focus is, as the user presses it.
+    enterOnBox: function (h) {
+      const record = TamloLayer.record(h);
+      const target = record.element.contains(document.activeElement) ? document.activeElement : record.box;
+      target.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', bubbles: true }));
+    },
+  };
+})();
+
+// A test program's main suspends in the loop, and this Emscripten does not carry the value main
+// finally returns to exit(): the page starts main itself and exits with that value once the last
+// suspension has finished.
+Module['noInitialRun'] = true;
+Module['onRuntimeInitialized'] = function () {
+  const finish = (code) => {
+    try {
+      exit(code);
+    } catch (thrown) {
+      if (!(thrown instanceof ExitStatus))
+        throw thrown;
+    }
+  };
+  const code = callMain(Module['arguments'] || []);
+  if (Asyncify.currData)
+    Asyncify.whenDone().then(finish);
+  else
+    finish(code);
+};
