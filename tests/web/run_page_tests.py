@@ -9,7 +9,7 @@ served on 127.0.0.1 and opened as test-page.html?program=PROGRAM with the argume
 output is printed as it comes. The page asks this driver, through the binding tamloDriver, for
 what it cannot do itself (ui/web/testhooks.js): screenshots, and real mouse and key input, which
 the browser delivers to the page as a user's. A page error, an abort, or no exit within the time
-limit (TAMLO_PAGE_TEST_TIMEOUT seconds, 600 unless set) fails the run.
+limit (TAMLO_PAGE_TEST_TIMEOUT seconds, 300 unless set) fails the run.
 """
 import json
 import os
@@ -102,7 +102,7 @@ def main():
     for needed in ('test-page.html', program + '.js', program + '.wasm'):
         if not os.path.exists(os.path.join(directory, needed)):
             sys.exit('%s is missing in %s' % (needed, directory))
-    limit = float(os.environ.get('TAMLO_PAGE_TEST_TIMEOUT', '600'))
+    limit = float(os.environ.get('TAMLO_PAGE_TEST_TIMEOUT', '300'))
     query = urllib.parse.urlencode({'program': program, 'args': json.dumps(arguments)})
     with StaticServer(directory) as server, Chromium(directory) as browser:
         run = Run(browser)
