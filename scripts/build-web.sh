@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh web
-cmake -S . -B build/web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAMLO_BUILD_BENCH=OFF
-cmake --build build/web -j "$(nproc)" --target tamlo_page
+cmake --preset web
+cmake --build --preset web -j "$(nproc)"
 echo "Built the page in build/web/page: scripts/serve-web.sh serves it"

@@ -6,9 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-tree=build/web-test
 
-cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DTAMLO_WERROR=ON -DTAMLO_BUILD_BENCH=OFF
-cmake --build "$tree" -j "$jobs"
-ctest --test-dir "$tree" --output-on-failure --timeout 900 -j "$jobs"
+cmake --preset web-test
+cmake --build --preset web-test -j "$jobs"
+ctest --preset web-test -j "$jobs"

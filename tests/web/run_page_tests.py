@@ -21,12 +21,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Chromium, DevToolsError, StaticServer  # noqa: E402
 
 BUTTONS = {0: ('left', 1), 1: ('middle', 4), 2: ('right', 2)}
-# Tab, Shift+Tab, Enter, Space, as the layer's test hooks number them.
+# Tab, Shift+Tab, Enter, Space and the arrows up, down, left and right, as the layer's test hooks
+# number them.
 KEYS = {
     0: dict(key='Tab', code='Tab', windowsVirtualKeyCode=9, modifiers=0),
     1: dict(key='Tab', code='Tab', windowsVirtualKeyCode=9, modifiers=8),
     2: dict(key='Enter', code='Enter', windowsVirtualKeyCode=13, text='\r', modifiers=0),
     3: dict(key=' ', code='Space', windowsVirtualKeyCode=32, text=' ', modifiers=0),
+    4: dict(key='ArrowUp', code='ArrowUp', windowsVirtualKeyCode=38, modifiers=0),
+    5: dict(key='ArrowDown', code='ArrowDown', windowsVirtualKeyCode=40, modifiers=0),
+    6: dict(key='ArrowLeft', code='ArrowLeft', windowsVirtualKeyCode=37, modifiers=0),
+    7: dict(key='ArrowRight', code='ArrowRight', windowsVirtualKeyCode=39, modifiers=0),
 }
 
 

@@ -27,6 +27,7 @@ EM_JS(char *, tamlo_test_box_caption, (int box),
 EM_JS(int, tamlo_test_box_has, (int box, const char *selector),
       { return TamloTest.boxHas(box, UTF8ToString(selector)) ? 1 : 0; });
 EM_JS(void, tamlo_test_enter_on_box, (int box), { TamloTest.enterOnBox(box); });
+EM_JS(int, tamlo_test_takes_input, (int form), { return TamloTest.takesInput(form) ? 1 : 0; });
 }
 
 namespace ui::testhooks {
@@ -65,6 +66,8 @@ bool CloseInnermostBox()
     tamlo_test_enter_on_box(open.back().handle);
     return true;
 }
+
+bool TakesInput(const TForm &form) { return tamlo_test_takes_input(form.GetPeer()->handle) != 0; }
 
 Picture ScreenPicture(const TForm &form)
 {

@@ -62,7 +62,11 @@ var TamloTest = (function () {
       const r = rect(control);
       return ask({ kind: 'click', x: r.left + r.width / 2, y: r.top + r.height / 2, button: 0 });
     },
-    // A real key on whatever has the focus: 0 Tab, 1 Shift+Tab, 2 Enter, 3 Space.
+    // Whether the browser lets the user reach the form: not while it is inert.
+    takesInput: function (form) { return !TamloLayer.record(form).element.inert; },
+
+    // A real key on whatever has the focus: Tab, Shift+Tab, Enter, Space, then the arrows up, down,
+    // left and right (the test hooks' Key, in its order).
     pressKey: function (key) { return ask({ kind: 'key', key: key }); },
 
     // The control of the form that has the focus, or 0.
