@@ -17,8 +17,8 @@ import sys
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Chromium, DevToolsError, StaticServer  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e', 'web'))
+import devtools  # noqa: E402
 
 BUTTONS = {0: ('left', 1), 1: ('middle', 4), 2: ('right', 2)}
 # Tab, Shift+Tab, Enter, Space and the arrows up, down, left and right, as the layer's test hooks
@@ -33,38 +33,36 @@ KEYS = {
     6: dict(key='ArrowLeft', code='ArrowLeft', windowsVirtualKeyCode=37, modifiers=0),
     7: dict(key='ArrowRight', code='ArrowRight', windowsVirtualKeyCode=39, modifiers=0),
 }
+SHIFT = dict(key='Shift', code='ShiftLeft', windowsVirtualKeyCode=16)
 
 
 class Run:
-    def __init__(self, browser):
-        self.browser = browser
+    def __init__(self, page):
+        self.page = page
         self.exit_code = None
         self.failure = None
 
     def reply(self, request, value=None):
-        self.browser.evaluate('TamloTest.reply(%d, %s)' % (request['id'], json.dumps(value)))
+        self.page.send('Runtime.evaluate', {
+            'expression': 'TamloTest.reply(%d, %s)' % (request['id'], json.dumps(value))})
 
     def click(self, request):
         name, held = BUTTONS[request['button']]
         x, y = request['x'], request['y']
-        self.browser.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
-        self.browser.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button=name,
-                          buttons=held, clickCount=1)
-        self.browser.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button=name,
-                          buttons=0, clickCount=1)
+        self.page.mouse('mouseMoved', x, y)
+        self.page.mouse('mousePressed', x, y, name, held)
+        self.page.mouse('mouseReleased', x, y, name, 0)
 
     def key(self, request):
         key = dict(KEYS[request['key']])
         shift = key['modifiers'] & 8
         if shift:
-            self.browser.call('Input.dispatchKeyEvent', type='rawKeyDown', key='Shift',
-                              code='ShiftLeft', windowsVirtualKeyCode=16, modifiers=8)
-        self.browser.call('Input.dispatchKeyEvent', type='keyDown', **key)
+            self.page.send('Input.dispatchKeyEvent', dict(SHIFT, type='rawKeyDown', modifiers=8))
+        self.page.send('Input.dispatchKeyEvent', dict(key, type='keyDown'))
         key.pop('text', None)
-        self.browser.call('Input.dispatchKeyEvent', type='keyUp', **key)
+        self.page.send('Input.dispatchKeyEvent', dict(key, type='keyUp'))
         if shift:
-            self.browser.call('Input.dispatchKeyEvent', type='keyUp', key='Shift',
-                              code='ShiftLeft', windowsVirtualKeyCode=16, modifiers=0)
+            self.page.send('Input.dispatchKeyEvent', dict(SHIFT, type='keyUp', modifiers=0))
 
     def on_binding(self, params):
         if params.get('name') != 'tamloDriver':
@@ -80,9 +78,9 @@ class Run:
         elif kind == 'abort':
             self.failure = 'the program aborted: ' + request['text']
         elif kind == 'screenshot':
-            shot = self.browser.call('Page.captureScreenshot', format='png', clip=dict(
-                x=request['x'], y=request['y'], width=request['width'],
-                height=request['height'], scale=1))
+            shot = self.page.send('Page.captureScreenshot', {'format': 'png', 'clip': {
+                'x': request['x'], 'y': request['y'], 'width': request['width'],
+                'height': request['height'], 'scale': 1}})
             self.reply(request, shot['data'])
         elif kind == 'click':
             self.click(request)
@@ -109,20 +107,38 @@ def main():
             sys.exit('%s is missing in %s' % (needed, directory))
     limit = float(os.environ.get('TAMLO_PAGE_TEST_TIMEOUT', '300'))
     query = urllib.parse.urlencode({'program': program, 'args': json.dumps(arguments)})
-    with StaticServer(directory) as server, Chromium(directory) as browser:
-        run = Run(browser)
-        browser.handlers['Runtime.bindingCalled'] = run.on_binding
-        browser.handlers['Runtime.exceptionThrown'] = run.on_exception
-        browser.call('Runtime.enable')
-        browser.call('Page.enable')
-        browser.call('Runtime.addBinding', name='tamloDriver')
-        browser.call('Page.navigate', url=server.url + 'test-page.html?' + query)
+    site = devtools.Site(directory)
+    browser = None
+    try:
+        browser = devtools.Browser(1280, 1024)
+        page = browser.page()
+        page.viewport(1280, 1024)
+        page.send('Runtime.addBinding', {'name': 'tamloDriver'})
+        run = Run(page)
+        handlers = {'Runtime.bindingCalled': run.on_binding,
+                    'Runtime.exceptionThrown': run.on_exception}
+        page.navigate(site.url('test-page.html?' + query))
         deadline = time.monotonic() + limit
+        seen = 0
         while run.exit_code is None and run.failure is None:
+            # Handling one event may send commands, whose answers bring more events: each is
+            # handled once, in the order it came.
+            while seen < len(browser.events) and run.exit_code is None and run.failure is None:
+                event = browser.events[seen]
+                seen += 1
+                handler = handlers.get(event['method'])
+                if handler is not None and event.get('sessionId') == page.session:
+                    handler(event['params'])
+            if run.exit_code is not None or run.failure is not None:
+                break
             if time.monotonic() > deadline:
                 run.failure = 'no exit within %g s' % limit
                 break
             browser.pump(0.2)
+    finally:
+        if browser is not None:
+            browser.close()
+        site.stop()
     if run.failure is not None:
         print('run_page_tests: ' + run.failure, file=sys.stderr)
         sys.exit(1)
@@ -130,7 +146,4 @@ def main():
 
 
 if __name__ == '__main__':
-    try:
-        main()
-    except DevToolsError as error:
-        sys.exit('run_page_tests: %s' % error)
+    main()

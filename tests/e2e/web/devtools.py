@@ -246,6 +246,17 @@ class Browser:
             if 'method' in answer:
                 self.events.append(answer)
 
+    def pump(self, seconds):
+        """Waits up to seconds for one message; an event joins self.events. Whether one came."""
+        self.socket.settimeout(max(0.01, seconds))
+        try:
+            message = json.loads(self.socket.recv())
+        except websocket.WebSocketTimeoutException:
+            return False
+        if 'method' in message:
+            self.events.append(message)
+        return True
+
     def page(self):
         target = self.send('Target.createTarget', {'url': 'about:blank'})['targetId']
         session = self.send('Target.attachToTarget', {'targetId': target, 'flatten': True})['sessionId']
