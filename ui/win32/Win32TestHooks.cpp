@@ -136,24 +136,36 @@ long PaintCount(const TForm &form) { return form.GetPeer()->paints; }
 
 namespace {
 
-// Runs every message that is waiting now.
-void Drain()
+// What ProcessEvents(0) and a posted click may spend running the messages that wait: a timer whose
+// handler outlasts its period always has a WM_TIMER waiting, so "until none waits" alone may never
+// end.
+constexpr LONGLONG IdleBudgetMilliseconds = 1000;
+
+// Runs the messages that are waiting, until none is or the deadline has passed.
+void Drain(LONGLONG deadline)
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT)
-            continue;
-        win32::DispatchLoopMessage(message);
+        if (message.message != WM_QUIT)
+            win32::DispatchLoopMessage(message);
+        if (win32::NowMilliseconds() >= deadline)
+            return;
     }
 }
+
+void Drain() { Drain(win32::NowMilliseconds() + IdleBudgetMilliseconds); }
 
 } // namespace
 
 void ProcessEvents(int milliseconds)
 {
+    if (milliseconds <= 0) {
+        Drain();
+        return;
+    }
     const LONGLONG deadline = win32::NowMilliseconds() + milliseconds;
     for (;;) {
-        Drain();
+        Drain(deadline);
         const LONGLONG left = deadline - win32::NowMilliseconds();
         if (left <= 0)
             return;
