@@ -11,8 +11,9 @@ cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cp
 debs=("$scratch"/tamlo_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one tamlo_*.deb, found: ${debs[*]}"
 
+# lintian leaves a cache file in its temporary directory: the scratch directory, removed at the end.
 status=0
-lintian --fail-on error,warning --display-info "${debs[0]}" >"$scratch/lintian.log" \
+TMPDIR=$scratch lintian --fail-on error,warning --display-info "${debs[0]}" >"$scratch/lintian.log" \
   2>"$scratch/lintian.err" || status=$?
 if [ "$status" -ne 0 ] || grep -Eq '^([EW]: |I: .* hardening-)' "$scratch/lintian.log"; then
   cat "$scratch/lintian.log" "$scratch/lintian.err" >&2
