@@ -44,7 +44,7 @@ TEST_F(FormTest, ClickOnANarrowWindowIsAnInvalidMoveNotACrash)
     EXPECT_EQ(Discs(), 0);
 }
 
-TEST_F(FormTest, RealMouseClicksReachTheFormButNotThroughALabel)
+TEST_F(Focus, RealMouseClicksReachTheFormButNotThroughALabel)
 {
     Start();
     ui::testhooks::ClickForm(form, TMouseButton::mbLeft, 250, 200);
@@ -60,7 +60,7 @@ TEST_F(FormTest, RealMouseClicksReachTheFormButNotThroughALabel)
 
 // A left click on the form redraws the board twice: once for the click and once for the
 // mouse-up; another button only for the mouse-up.
-TEST_F(FormTest, APlainClickOnTheFormRedrawsTheBoard)
+TEST_F(Focus, APlainClickOnTheFormRedrawsTheBoard)
 {
     Start();
     long before = ui::testhooks::PaintCount(form);

@@ -76,4 +76,9 @@ protected:
     TForm1 form;
 };
 
+// The tests that press keys or click through the platform need the keyboard focus or the mouse,
+// which a window shown by another test takes (on Win32 the foreground belongs to the one desktop):
+// suites whose names begin with Focus run alone.
+class Focus : public FormTest {};
+
 #endif

@@ -100,7 +100,7 @@ TEST(Startup, ControlsSitAtTheirPlacesWithTheirCaptions)
 
 // The focus order Tab follows, from the first control on. Of the radio buttons, Tab stops at the
 // checked one.
-TEST_F(FormTest, TabVisitsTheControlsInTheirTabOrderAndShiftTabGoesBack)
+TEST_F(Focus, TabVisitsTheControlsInTheirTabOrderAndShiftTabGoesBack)
 {
     const std::vector<TControl *> taborder = {form.width, form.height, form.Button1, form.message,
                                               form.firstturn, form.Button2, form.hc, form.level,
@@ -126,9 +126,9 @@ struct KeyCase {
     ui::testhooks::Key key;
 };
 
-class ButtonKeys : public FormTest, public testing::WithParamInterface<KeyCase> {};
+class FocusButtonKeys : public FormTest, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(ButtonKeys, OnAFocusedStartGameButtonStartAMatch)
+TEST_P(FocusButtonKeys, OnAFocusedStartGameButtonStartAMatch)
 {
     form.Button1->SetFocus();
     ASSERT_TRUE(form.Button1->Focused());
@@ -137,7 +137,7 @@ TEST_P(ButtonKeys, OnAFocusedStartGameButtonStartAMatch)
     EXPECT_EQ(form.cols, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, ButtonKeys,
+INSTANTIATE_TEST_SUITE_P(Window, FocusButtonKeys,
                          testing::Values(KeyCase{"Enter", ui::testhooks::Key::enter},
                                          KeyCase{"Space", ui::testhooks::Key::space}),
                          [](const auto &test) { return std::string(test.param.name); });
@@ -156,9 +156,9 @@ struct ArrowCase {
 
 void PrintTo(const ArrowCase &arrow, std::ostream *out) { *out << arrow.name; }
 
-class RadioArrows : public FormTest, public testing::WithParamInterface<ArrowCase> {};
+class FocusRadioArrows : public FormTest, public testing::WithParamInterface<ArrowCase> {};
 
-TEST_P(RadioArrows, MoveInTheGroupsOrderAndCheckTheButtonReached)
+TEST_P(FocusRadioArrows, MoveInTheGroupsOrderAndCheckTheButtonReached)
 {
     TRadioButton *from = form.*GetParam().from;
     TRadioButton *to = form.*GetParam().to;
@@ -175,7 +175,7 @@ TEST_P(RadioArrows, MoveInTheGroupsOrderAndCheckTheButtonReached)
 
 using ui::testhooks::Key;
 INSTANTIATE_TEST_SUITE_P(
-    Window, RadioArrows,
+    Window, FocusRadioArrows,
     testing::Values(ArrowCase{"UpFromHumanVsComp", &TForm1::hc, Key::up, &TForm1::cc, 3},
                     ArrowCase{"LeftFromHumanVsComp", &TForm1::hc, Key::left, &TForm1::cc, 3},
                     ArrowCase{"DownFromHumanVsCompGoesRound", &TForm1::hc, Key::down, &TForm1::hh, 2},
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrowCase{"LeftFromTwoComputers", &TForm1::cc, Key::left, &TForm1::hh, 2}),
     [](const auto &test) { return std::string(test.param.name); });
 
-TEST_F(FormTest, ModeButtonsSetTheModeOnlyWhenChecked)
+TEST_F(Focus, ModeButtonsSetTheModeOnlyWhenChecked)
 {
     form.cc->SetChecked(true);
     EXPECT_FALSE(form.hc->Checked()); // one group
@@ -202,7 +202,7 @@ TEST_F(FormTest, ModeButtonsSetTheModeOnlyWhenChecked)
     EXPECT_FALSE(form.hh->Checked());
 }
 
-TEST_F(FormTest, StartGameButtonStartsAMatch)
+TEST_F(Focus, StartGameButtonStartsAMatch)
 {
     ui::testhooks::ClickControl(*form.Button1);
     EXPECT_TRUE(form.gameon);
