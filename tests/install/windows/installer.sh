@@ -3,7 +3,9 @@
 # notes and the uninstaller into Program Files, a shortcut into the all-users Start menu and an
 # entry into the 64-bit installed-programs list; the installed program starts and shows its window
 # and ends when asked to close; while it runs, the uninstaller refuses and leaves all of it; the
-# uninstaller, run as that entry says, leaves none of it behind.
+# uninstaller, run as that entry says, leaves none of it behind. It runs in the Wine prefix of the
+# build tree (WINE_RUN makes it) on the display of the Windows leg (scripts/test-windows.sh), and
+# alone, since the keyboard focus belongs to the one Wine desktop.
 #   installer.sh INSTALLER.exe WINE_RUN WINEPREFIX STAGE_DIR PRODUCT VERSION PUBLISHER
 set -euo pipefail
 installer=$1 wine_run=$2 prefix=$3 stage=$4 product=$5 version=$6 publisher=$7
@@ -11,34 +13,23 @@ caption="Kelmar 2001 - $product"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$installer" ] || fail "no installer $installer"
+[ -n "${DISPLAY:-}" ] || fail "no X display: run the Windows leg with scripts/test-windows.sh"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-installer-test.XXXXXX")
-
-# Wine only in the prefix of this build tree, quiet, without the Mono and Gecko prompts, and
-# without menu entries and file associations for the desktop of whoever runs the tests.
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+export WINEPREFIX=$prefix
 export XDG_DATA_HOME=$scratch/xdg-data XDG_CONFIG_HOME=$scratch/xdg-config
 
-source "$(dirname "$0")/../support/xvfb.sh"
-xvfb_pid=
+source "$(dirname "$0")/../../support/xvfb.sh" # poll
 program_pid=
 cleanup() {
   set +e
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  # Ends what is left of Wine in the prefix (the server, if still running, and its programs).
-  wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-start_xvfb "$scratch"
 
 wine() { "$wine_run" "$@"; }
-# Waits until every program of the prefix has ended (the wine server ends with the last of them).
-wait_prefix_idle() { timeout "$1" wineserver -w; }
-
-# Makes the prefix on first use. Xvfb has no window manager: Wine draws the frames itself.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 
 drive_c=$prefix/drive_c
 install_dir=$drive_c/Program\ Files/$product
@@ -151,15 +142,17 @@ program_pid=
 [ "$status" -eq 0 ] || fail "the program ended with code $status"
 
 # The uninstaller as the entry gives it, silent. It copies itself to a temporary directory, starts
-# the copy and ends at once, so wait for the copy: for every program of the prefix to end.
+# the copy and ends at once; the copy does the work, so its result is waited for.
 quiet=$(reg_value QuietUninstallString)
 uninstaller=${quiet% /S}
 uninstaller=${uninstaller#\"}
 uninstaller=${uninstaller%\"}
 wine "$uninstaller" /S || fail "the silent uninstaller ended with code $?"
-wait_prefix_idle 120 || fail "the uninstaller did not end within 120 s"
-
-[ -e "$install_dir" ] && fail "the install directory is still there: $(ls "$install_dir" | tr '\n' ' ')"
-[ -e "$shortcut" ] && fail "the shortcut is still there"
-if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still there"; fi
+has_entry() { wine reg query "$key" >/dev/null 2>&1; }
+uninstalled() { [ ! -e "$install_dir" ] && [ ! -e "$shortcut" ] && ! has_entry; }
+if ! poll 120 uninstalled; then
+  [ -e "$install_dir" ] && fail "the install directory is still there: $(ls "$install_dir" | tr '\n' ' ')"
+  [ -e "$shortcut" ] && fail "the shortcut is still there"
+  fail "the uninstall entry is still there"
+fi
 echo "installed, ran and uninstalled $product $version"
