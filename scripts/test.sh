@@ -1,25 +1,55 @@
 #!/usr/bin/env bash
-# Builds the game with its tests and runs every test.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/deps.sh test
+# Builds the game with its tests and runs every test: each leg runs whatever the ones before it gave,
+# and the summary at the end names the legs that failed (the exit code is 1 if any did).
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
+scripts/deps.sh test || exit 1
 jobs=$(nproc)
 
-cmake --preset test
-cmake --build --preset test -j "$jobs"
-ctest --preset test -j "$jobs"
+# Every temporary file of the tests goes into a directory of this run's own, which must be empty
+# at the end: nothing is left lying in /tmp.
+export TMPDIR=$PWD/build/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 
+failed=()
+# leg NAME COMMAND...: runs one leg, noting it when it fails.
+leg() {
+  local name=$1; shift
+  echo "=== $name"
+  if ! "$@"; then
+    failed+=("$name")
+    echo "=== $name FAILED"
+  fi
+}
+
+# preset NAME: configures, builds and tests one tree of CMakePresets.json.
+preset() {
+  cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs" && ctest --preset "$1" -j "$jobs"
+}
+
+# What the tests left behind in their temporary directory.
+nothing_left() {
+  local left
+  left=$(ls -A "$TMPDIR")
+  [ -z "$left" ] || { echo "left in $TMPDIR:" $left >&2; return 1; }
+}
+
+leg linux preset test
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: any report, leaks
 # included, ends the test that made it with a failure (the preset's ASAN_OPTIONS and the rest).
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
-
+leg sanitizers preset asan
 # The Windows program, cross-built, and its tests under Wine.
-scripts/test-windows.sh
-
+leg windows scripts/test-windows.sh
 # The web page, built with Emscripten, and its tests in headless Chromium.
-scripts/test-web.sh
-
+leg web scripts/test-web.sh
 # The engine's fuzzer, for a minute.
-scripts/fuzz.sh 60
+leg fuzz scripts/fuzz.sh 60
+leg temporary-files nothing_left
+rm -rf "$TMPDIR"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "All legs passed."
