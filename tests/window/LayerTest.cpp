@@ -131,8 +131,8 @@ struct MouseForm : TForm {
 };
 
 // A left press and release on the form is a click, told before the mouse-up; the other buttons
-// give the mouse-up alone.
-TEST(Form, LeftClickGivesOnClickBeforeOnMouseUpOtherButtonsOnlyTheMouseUp)
+// give the mouse-up alone. Through the platform, so it needs the mouse (a Focus suite).
+TEST(FocusForm, LeftClickGivesOnClickBeforeOnMouseUpOtherButtonsOnlyTheMouseUp)
 {
     MouseForm form;
     ui::testhooks::ClickForm(form, TMouseButton::mbLeft, 30, 40);
