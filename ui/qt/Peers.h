@@ -23,7 +23,6 @@ class FormWidget;
 struct TForm::Peer {
     explicit Peer(TForm &form) : events(form) {}
     FormWidget *widget = nullptr; // owned here; its children are the controls' widgets
-    long paints = 0;
     ui::FormEvents events;
 };
 

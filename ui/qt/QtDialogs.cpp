@@ -4,7 +4,6 @@
 
 #include "Backend.h"
 #include "Dialogs.h"
-#include "QtBoxes.h"
 
 #include <QCoreApplication>
 #include <QAbstractButton>
@@ -14,8 +13,6 @@
 #include <QLayout>
 #include <QMessageBox>
 
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -40,12 +37,6 @@ protected:
     }
 };
 
-std::vector<ui::ShownBox> &Open()
-{
-    static std::vector<ui::ShownBox> boxes;
-    return boxes;
-}
-
 void Run(QMessageBox &box)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
@@ -62,11 +53,7 @@ void Run(QMessageBox &box)
     // Qt's pixmap cache, under a key no later box uses: memory grew with every box.
     for (QAbstractButton *button : box.buttons())
         button->setIcon(QIcon());
-    static long serials = 0;
-    Open().push_back({&box, ++serials});
     box.exec();
-    Open().erase(std::find_if(Open().begin(), Open().end(),
-                              [&box](const ui::ShownBox &shown) { return shown.box == &box; }));
 }
 
 } // namespace
@@ -92,7 +79,5 @@ void ShowBox(const BoxRequest &request)
 
 // Qt's application-modal boxes keep the other windows blocked until the last of them closes.
 void KeepFormsBlocked() {}
-
-const std::vector<ShownBox> &ShownBoxes() { return Open(); }
 
 }

@@ -99,7 +99,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        ++form.GetPeer()->paints;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(QColor(Qt::black), 1));

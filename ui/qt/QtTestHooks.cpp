@@ -1,8 +1,8 @@
-// The test hooks on Qt: the offscreen platform, boxes read from the QMessageBox the backend runs,
-// the screen read back from the window's backing store, and input through QTest.
+// The test hooks on Qt: the offscreen platform, the open boxes found among the application's windows,
+// the forms' paints counted by an event filter on the whole application, the screen read back from
+// the window's backing store, and input through QTest.
 #include "Peers.h"
 
-#include "QtBoxes.h"
 #include "TestHooks.h"
 
 #include <QDeadlineTimer>
@@ -14,6 +14,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,59 @@ void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
         qtshandler(type, context, message);
 }
 
+// Sees every event of the application before its receiver does, and counts each widget's paints.
+class PaintCounter : public QObject {
+public:
+    std::map<const QObject *, long> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (paints.count(watched) == 0)
+            connect(watched, &QObject::destroyed, this, [this, watched] { paints.erase(watched); });
+        ++paints[watched];
+        return false;
+    }
+};
+
+PaintCounter *counter = nullptr;
+
+// A message box on the screen, with the number it got when the hooks first saw it.
+struct Shown {
+    QPointer<QMessageBox> box;
+    long serial;
+};
+
+// The message boxes shown now, the innermost last: those seen before in the order they were first
+// seen, then any new ones, the active modal one last.
+std::vector<Shown> ShownBoxes()
+{
+    static std::vector<Shown> seen;
+    static long serials = 0;
+    seen.erase(std::remove_if(seen.begin(), seen.end(),
+                              [](const Shown &shown) {
+                                  return shown.box.isNull() || !shown.box->isVisible();
+                              }),
+               seen.end());
+    std::vector<QMessageBox *> fresh;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(window);
+        if (box == nullptr || !box->isVisible())
+            continue;
+        if (std::none_of(seen.begin(), seen.end(),
+                         [box](const Shown &shown) { return shown.box == box; }))
+            fresh.push_back(box);
+    }
+    QWidget *innermost = QApplication::activeModalWidget();
+    std::stable_partition(fresh.begin(), fresh.end(),
+                          [innermost](const QMessageBox *box) { return box != innermost; });
+    for (QMessageBox *box : fresh)
+        seen.push_back({box, ++serials});
+    return seen;
+}
+
 } // namespace
 
 namespace ui::testhooks {
@@ -37,6 +94,7 @@ struct TestApplication::Peer {
     char *argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> application;
     QString runtime; // the private runtime directory made here, removed at the end
+    PaintCounter paints; // taken off the application before it goes
 };
 
 TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
@@ -60,10 +118,14 @@ TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
     static char fallback[] = "tests";
     peer->argv[0] = argc > 0 && argv[0] != nullptr ? argv[0] : fallback;
     peer->application = std::make_unique<QApplication>(peer->argc, peer->argv);
+    peer->application->installEventFilter(&peer->paints);
+    counter = &peer->paints;
 }
 
 TestApplication::~TestApplication()
 {
+    counter = nullptr;
+    peer->application->removeEventFilter(&peer->paints);
     peer->application.reset();
     if (!peer->runtime.isEmpty())
         QDir(peer->runtime).removeRecursively();
@@ -73,7 +135,7 @@ TestApplication::~TestApplication()
 std::vector<Box> OpenBoxes()
 {
     std::vector<Box> boxes;
-    for (const ui::ShownBox &open : ui::ShownBoxes()) {
+    for (const Shown &open : ShownBoxes()) {
         QMessageBox *shown = open.box;
         Box box;
         box.serial = open.serial;
@@ -93,7 +155,7 @@ std::vector<Box> OpenBoxes()
 
 bool CloseInnermostBox()
 {
-    const std::vector<ui::ShownBox> &shown = ui::ShownBoxes();
+    const std::vector<Shown> shown = ShownBoxes();
     if (shown.empty())
         return false;
     QMessageBox *box = shown.back().box;
@@ -134,7 +196,13 @@ Picture ScreenPicture(const TForm &form)
     return picture;
 }
 
-long PaintCount(const TForm &form) { return form.GetPeer()->paints; }
+long PaintCount(const TForm &form)
+{
+    if (counter == nullptr)
+        return 0;
+    const auto found = counter->paints.find(FormWidgetOf(form));
+    return found == counter->paints.end() ? 0 : found->second;
+}
 
 void ProcessEvents(int milliseconds)
 {

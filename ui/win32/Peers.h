@@ -32,7 +32,6 @@ struct TForm::Peer {
     bool exactsize = false;      // SetClientSize runs: no smallest size of the system's
     bool releasingcapture = false; // the form lets the capture go itself, at a button's release
     HWND lastfocus = nullptr;    // the control to give the focus back to when the form is activated
-    long paints = 0;
     std::map<HWND, TControl *> controls;
     ui::FormEvents events;
 };
@@ -87,14 +86,6 @@ HWND MainWindow();
 
 // The window procedure of every form's window.
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-
-// The boxes open now, the innermost last, each with a number no other box of the run has had (for
-// the test hooks).
-struct OpenBox {
-    HWND hwnd;
-    long serial;
-};
-const std::vector<OpenBox> &OpenBoxWindows();
 
 // Tab stops at the checked radio button of the form only, as in a dialog; the others take the
 // focus when clicked (and with the arrow keys).

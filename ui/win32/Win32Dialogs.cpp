@@ -1,6 +1,5 @@
 // The boxes on Win32: MessageBoxW, whose modal loop keeps dispatching the thread's messages (the
-// timers' among them) while the owner is disabled. A CBT hook of the thread notes each box's window
-// as it is made, so that the test hooks can find the open boxes, the innermost last.
+// timers' among them) while the owner is disabled.
 //
 // Gives: the one box the layer's boxes are made of (OK and Cancel with OK the default, or OK alone;
 // the stop icon or none; owned by the form or the window in use), the application's title from the
@@ -10,32 +9,7 @@
 #include "Backend.h"
 #include "Dialogs.h"
 
-
 namespace {
-
-std::vector<win32::OpenBox> &Open()
-{
-    static std::vector<win32::OpenBox> boxes;
-    return boxes;
-}
-
-long serials = 0;
-
-HHOOK hook = nullptr;
-bool awaiting = false; // a box is being opened and its window is not known yet
-
-LRESULT CALLBACK NoteBox(int code, WPARAM wparam, LPARAM lparam)
-{
-    if (code == HCBT_CREATEWND && awaiting) {
-        HWND hwnd = reinterpret_cast<HWND>(wparam);
-        wchar_t name[16];
-        if (GetClassNameW(hwnd, name, 16) != 0 && std::wstring(name) == L"#32770") {
-            Open().push_back({hwnd, ++serials});
-            awaiting = false;
-        }
-    }
-    return CallNextHookEx(hook, code, wparam, lparam);
-}
 
 BOOL CALLBACK DisableForm(HWND hwnd, LPARAM)
 {
@@ -44,23 +18,7 @@ BOOL CALLBACK DisableForm(HWND hwnd, LPARAM)
     return TRUE;
 }
 
-void Run(HWND owner, const std::string &text, const std::string &caption, UINT style)
-{
-    if (hook == nullptr)
-        hook = SetWindowsHookExW(WH_CBT, NoteBox, nullptr, GetCurrentThreadId());
-    const size_t depth = Open().size();
-    awaiting = true;
-    MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style);
-    awaiting = false;
-    if (Open().size() > depth)
-        Open().resize(depth);
-}
-
 } // namespace
-
-namespace win32 {
-const std::vector<OpenBox> &OpenBoxWindows() { return Open(); }
-}
 
 namespace ui {
 
@@ -91,8 +49,8 @@ void ShowBox(const BoxRequest &request)
                                          : nullptr;
     const UINT buttons = request.cancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
     const UINT icon = request.stopicon ? MB_ICONSTOP : 0;
-    Run(owner, request.text, request.caption,
-        buttons | icon | (owner == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
+    MessageBoxW(owner, win32::Wide(request.text).c_str(), win32::Wide(request.caption).c_str(),
+                buttons | icon | (owner == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
 }
 
 }

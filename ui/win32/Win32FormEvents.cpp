@@ -40,7 +40,6 @@ void Paint(TForm &form, HWND hwnd)
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     TForm::Peer *peer = form.GetPeer();
-    ++peer->paints;
     // The canvas draws with the device context's own default pen: one black pixel, solid.
     SelectObject(dc, GetStockObject(BLACK_PEN));
     TCanvas::Device device{dc};

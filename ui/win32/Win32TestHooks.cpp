@@ -1,20 +1,111 @@
-// The test hooks on Win32: the open boxes as the modal loop shows them (their dialog windows, read
-// through the dialog manager), the client area read back from the window's device context, and
-// input posted to the real windows and run through the message loop's own path.
+// The test hooks on Win32: the open boxes found among the thread's windows (their dialog windows,
+// read through the dialog manager), the forms' paints counted by a subclass of each form's window
+// that the test application puts on as the window is made, the client area read back from the
+// window's device context, and input posted to the real windows and run through the message loop's
+// own path.
 #include "Peers.h"
 
 #include "TestHooks.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The forms' windows the test application has subclassed: their own window procedure, and the
+// paints they have had.
+struct Counted {
+    WNDPROC proc;
+    long paints;
+};
+std::map<HWND, Counted> counted;
+
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    const auto found = counted.find(hwnd);
+    if (found == counted.end())
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    const WNDPROC proc = found->second.proc;
+    if (message == WM_PAINT)
+        ++found->second.paints;
+    const LRESULT result = CallWindowProcW(proc, hwnd, message, wparam, lparam);
+    if (message == WM_NCDESTROY)
+        counted.erase(hwnd);
+    return result;
+}
+
+HHOOK subclasser = nullptr;
+
+// Puts the counting subclass on each form's window as it is made.
+LRESULT CALLBACK Subclass(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_CREATEWND) {
+        HWND hwnd = reinterpret_cast<HWND>(wparam);
+        const auto proc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+        if (proc == win32::FormProc) {
+            counted[hwnd] = Counted{proc, 0};
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc));
+        }
+    }
+    return CallNextHookEx(subclasser, code, wparam, lparam);
+}
+
+} // namespace
 
 namespace ui::testhooks {
 
 struct TestApplication::Peer {};
 
-// Nothing to set up: the program is DPI-unaware, as the game is, and Wine reports 96 DPI.
-TestApplication::TestApplication(int, char *[]) : peer(new Peer) {}
+// The program is DPI-unaware, as the game is, and Wine reports 96 DPI: nothing to set up but the
+// paints' count.
+TestApplication::TestApplication(int, char *[]) : peer(new Peer)
+{
+    subclasser = SetWindowsHookExW(WH_CBT, Subclass, nullptr, GetCurrentThreadId());
+}
 
-TestApplication::~TestApplication() { delete peer; }
+TestApplication::~TestApplication()
+{
+    if (subclasser != nullptr)
+        UnhookWindowsHookEx(subclasser);
+    subclasser = nullptr;
+    delete peer;
+}
 
 namespace {
+
+// A message box on the screen, with the number it got when the hooks first saw it.
+struct Shown {
+    HWND hwnd;
+    long serial;
+};
+
+BOOL CALLBACK NoteDialog(HWND hwnd, LPARAM found)
+{
+    wchar_t name[16];
+    if (GetClassNameW(hwnd, name, 16) != 0 && lstrcmpW(name, L"#32770") == 0)
+        reinterpret_cast<std::vector<HWND> *>(found)->push_back(hwnd);
+    return TRUE;
+}
+
+// The thread's message boxes now (its dialog windows), the innermost last: those seen before in the
+// order they were first seen, then any new ones from the bottom of the windows' order to the top.
+std::vector<Shown> ShownBoxes()
+{
+    static std::vector<Shown> seen;
+    static long serials = 0;
+    std::vector<HWND> now; // from the top down
+    EnumThreadWindows(GetCurrentThreadId(), NoteDialog, reinterpret_cast<LPARAM>(&now));
+    seen.erase(std::remove_if(seen.begin(), seen.end(),
+                              [&now](const Shown &shown) {
+                                  return std::find(now.begin(), now.end(), shown.hwnd) == now.end();
+                              }),
+               seen.end());
+    for (auto hwnd = now.rbegin(); hwnd != now.rend(); ++hwnd)
+        if (std::none_of(seen.begin(), seen.end(),
+                         [hwnd](const Shown &shown) { return shown.hwnd == *hwnd; }))
+            seen.push_back({*hwnd, ++serials});
+    return seen;
+}
 
 bool IsIconStatic(HWND hwnd)
 {
@@ -47,7 +138,7 @@ BOOL CALLBACK FindParts(HWND child, LPARAM found)
 std::vector<Box> OpenBoxes()
 {
     std::vector<Box> boxes;
-    for (const win32::OpenBox &open : win32::OpenBoxWindows()) {
+    for (const Shown &open : ShownBoxes()) {
         HWND hwnd = open.hwnd;
         if (!IsWindow(hwnd))
             continue;
@@ -76,7 +167,7 @@ bool TakesInput(const TForm &form) { return IsWindowEnabled(form.GetPeer()->hwnd
 
 bool CloseInnermostBox()
 {
-    const std::vector<win32::OpenBox> &open = win32::OpenBoxWindows();
+    const std::vector<Shown> open = ShownBoxes();
     if (open.empty() || !IsWindow(open.back().hwnd))
         return false;
     // Enter on the box, as the user presses it: the box's own loop hands it to the dialog manager,
@@ -132,7 +223,11 @@ Picture ScreenPicture(const TForm &form)
     return picture;
 }
 
-long PaintCount(const TForm &form) { return form.GetPeer()->paints; }
+long PaintCount(const TForm &form)
+{
+    const auto found = counted.find(form.GetPeer()->hwnd);
+    return found == counted.end() ? 0 : found->second.paints;
+}
 
 namespace {
 
