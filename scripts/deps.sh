@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
                clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian
-               unzip)
+               unzip locales)
 windows_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
 test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine)
 web_packages=(cmake make emscripten python3-fonttools fonts-wine zip)
@@ -22,16 +22,26 @@ case "${1:-test}" in
   *) echo "usage: $0 run|test|windows|web" >&2; exit 2 ;;
 esac
 
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# The tests of the title rule need a C library locale of one byte a character.
+latin1_locale() {
+  [ "${1:-test}" = test ] || return 0
+  locale -a 2>/dev/null | grep -qix 'en_US.iso88591' && return 0
+  echo "Making the locale en_US.ISO-8859-1"
+  "${sudo[@]}" localedef -i en_US -c -f ISO-8859-1 en_US.ISO-8859-1
+}
+
 missing=()
 for package in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then latin1_locale "${1:-test}"; exit 0; fi
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+latin1_locale "${1:-test}"

@@ -114,10 +114,12 @@ private:
             const bool negative = Take('-');
             if (!std::isdigit(static_cast<unsigned char>(Peek())))
                 Fail("expected digits");
+            // An int's range: down to -2147483648, up to 2147483647.
+            const long long limit = negative ? 0x80000000LL : 0x7fffffffLL;
             long long n = 0;
             while (std::isdigit(static_cast<unsigned char>(Peek()))) {
                 n = n * 10 + (text[at++] - '0');
-                if (n > 0x7fffffff)
+                if (n > limit)
                     Fail("number out of range");
             }
             value.number = negative ? -n : n;

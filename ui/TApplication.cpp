@@ -1,13 +1,15 @@
 // The application's life, the same on every platform: Run shows the main form and runs the
-// backend's message loop until it is closed; the main form goes with the application.
+// backend's message loop until it is closed; the forms go with the application.
 #include "TApplication.h"
 
 #include "Dialogs.h"
 
 TApplication::~TApplication()
 {
-    delete mainform;
+    // The forms go before the platform, the last created first.
     mainform = nullptr;
+    while (!forms.empty())
+        forms.pop_back();
 }
 
 void TApplication::Run()

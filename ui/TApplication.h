@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TApplication {
 public:
@@ -19,10 +20,14 @@ public:
     // such entries.
     void Initialize(const std::string &desktopid);
 
-    // Creates a form of class T; the first one created becomes the main form.
+    // Creates a form of class T, owned by the application until it ends, and points form at it;
+    // the first one created becomes the main form. A constructor that throws leaves form as it was.
     template <class T> void CreateForm(T *&form)
     {
-        form = new T();
+        forms.reserve(forms.size() + 1);
+        auto made = std::make_unique<T>();
+        form = made.get();
+        forms.push_back(std::move(made));
         if (mainform == nullptr)
             mainform = form;
     }
@@ -44,7 +49,9 @@ private:
         void operator()(Peer *p) const;
     };
     std::unique_ptr<Peer, PeerDeleter> peer;
-    TForm *mainform = nullptr;
+    // The forms, the main form first; they go before the peer, the last created first.
+    std::vector<std::unique_ptr<TForm>> forms;
+    TForm *mainform = nullptr; // the first of forms, or null before the first CreateForm
 };
 
 #endif

@@ -85,13 +85,15 @@ private:
 
     TCanvas canvas;
     TColor color = clWhite;
-    std::vector<std::unique_ptr<TObject>> components;
-    std::map<std::string, TObject *> byname;
-    // The backend deletes its own peer: its type is known there alone.
+    // The backend deletes its own peer: its type is known there alone. The peer owns the native
+    // window, and is declared before the components so that it goes after them: the controls'
+    // windows first, then the form's, also when the constructor throws half way.
     struct PeerDeleter {
         void operator()(Peer *p) const;
     };
     std::unique_ptr<Peer, PeerDeleter> peer;
+    std::vector<std::unique_ptr<TObject>> components;
+    std::map<std::string, TObject *> byname;
 };
 
 #endif

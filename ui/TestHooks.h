@@ -57,6 +57,9 @@ struct Picture {
 };
 Picture ScreenPicture(const TForm &form);
 
+// How many forms' windows exist now, shown or hidden (the boxes are not counted).
+int FormWindowCount();
+
 // How many times the platform has painted the form.
 long PaintCount(const TForm &form);
 

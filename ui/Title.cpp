@@ -1,7 +1,5 @@
 #include "Dialogs.h"
 
-#include <cctype>
-
 namespace ui {
 
 std::string TitleFromFileName(const std::string &path)
@@ -11,9 +9,11 @@ std::string TitleFromFileName(const std::string &path)
     const size_t stop = name.find('.');
     if (stop != std::string::npos)
         name.resize(stop);
-    // The first letter stays as it is; the rest of an ASCII name goes to lower case.
+    // The first letter stays as it is; the rest goes to lower case, A to Z only: the bytes of
+    // other letters (UTF-8) stay as they are, whatever the C library's locale.
     for (size_t i = 1; i < name.size(); ++i)
-        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        if (name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
     return name;
 }
 

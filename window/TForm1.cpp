@@ -52,11 +52,11 @@ static bool enginemove(int player, int level, int *column, bool &gameon)
 // The form's resource (TForm1.form), compiled into the program.
 extern const char TForm1_resource[];
 
-TPublishedEvents TForm1::Published()
+TPublishedEvents TForm1::Published(TForm1 *form)
 {
     TPublishedEvents events;
     auto notify = [&](const char *name, void (TForm1::*handler)(TObject *)) {
-        events.notify[name] = [this, handler](TObject *sender) { (this->*handler)(sender); };
+        events.notify[name] = [form, handler](TObject *sender) { (form->*handler)(sender); };
     };
     notify("Button1Click", &TForm1::Button1Click);
     notify("FormResize", &TForm1::FormResize);
@@ -67,13 +67,15 @@ TPublishedEvents TForm1::Published()
     notify("hhClick", &TForm1::hhClick);
     notify("ccClick", &TForm1::ccClick);
     notify("Timer1Timer", &TForm1::Timer1Timer);
-    events.mouse["FormMouseUp"] = [this](TObject *sender, TMouseButton button, TShiftState shift,
-                                         int x, int y) { FormMouseUp(sender, button, shift, x, y); };
+    events.mouse["FormMouseUp"] = [form](TObject *sender, TMouseButton button, TShiftState shift,
+                                         int x, int y) {
+        form->FormMouseUp(sender, button, shift, x, y);
+    };
     return events;
 }
 
 TForm1::TForm1()
-    : TForm(TForm1_resource, Published()), width(Component<TEdit>("width")),
+    : TForm(TForm1_resource, Published(this)), width(Component<TEdit>("width")),
       height(Component<TEdit>("height")), Button1(Component<TButton>("Button1")),
       message(Component<TEdit>("message")), Label1(Component<TLabel>("Label1")),
       Label2(Component<TLabel>("Label2")), firstturn(Component<TCheckBox>("firstturn")),

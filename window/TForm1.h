@@ -64,8 +64,9 @@ public:
     void DrawBoard(int ncols, int nrows);
 
 private:
-    // The handlers above by the names the form's resource gives them.
-    TPublishedEvents Published();
+    // The handlers above of form by the names the form's resource gives them. Static: it runs
+    // before the form is built, and only keeps the form's address for the handlers' calls.
+    static TPublishedEvents Published(TForm1 *form);
 };
 
 #endif

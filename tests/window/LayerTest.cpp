@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <clocale>
 #include <chrono>
 #include <stdexcept>
 
@@ -42,6 +45,16 @@ TEST(Resource, ReadsObjectsPropertiesAndValuesOfEveryKind)
     EXPECT_THROW(form.Number("Caption", 0), std::runtime_error);
 }
 
+TEST(Resource, ReadsEveryNumberOfAnInt)
+{
+    const TResourceObject form = ParseFormResource("object F: TForm\n"
+                                                   "  Left = -2147483648\n"
+                                                   "  Top = 2147483647\n"
+                                                   "end\n");
+    EXPECT_EQ(form.Number("Left", 0), INT_MIN);
+    EXPECT_EQ(form.Number("Top", 0), INT_MAX);
+}
+
 struct BadResource {
     const char *text;
     const char *error;
@@ -69,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadResource{"object F: TForm\n  Left 1\nend\n",
                                 "Form resource, line 2: expected \"=\" after Left"},
                     BadResource{"object F: TForm\n  Left = 99999999999\nend\n",
+                                "Form resource, line 2: number out of range"},
+                    BadResource{"object F: TForm\n  Left = 2147483648\nend\n",
+                                "Form resource, line 2: number out of range"},
+                    BadResource{"object F: TForm\n  Left = -2147483649\nend\n",
                                 "Form resource, line 2: number out of range"},
                     BadResource{"object F: TForm\nend\nend\n",
                                 "Form resource, line 3: text after the form's end"}));
@@ -143,13 +160,43 @@ TEST(FocusForm, LeftClickGivesOnClickBeforeOnMouseUpOtherButtonsOnlyTheMouseUp)
     EXPECT_EQ(form.events, "up right 150,60 up middle 199,99 ");
 }
 
-TEST(Form, ResourceNamingAHandlerTheFormLacksIsRefused)
+// A form whose resource fails once its window exists: on the form itself, or on a control made
+// after others.
+struct HalfMade : TForm {
+    static TPublishedEvents Events()
+    {
+        TPublishedEvents events;
+        events.notify["Clicked"] = [](TObject *) {};
+        return events;
+    }
+    explicit HalfMade(const char *resource) : TForm(resource, Events()) {}
+};
+
+class FailingResources : public testing::TestWithParam<const char *> {};
+
+TEST_P(FailingResources, ThrowAndLeaveNoWindowBehind)
 {
-    struct Lacking : TForm {
-        Lacking() : TForm("object F: TForm\n  OnPaint = Missing\nend\n", TPublishedEvents{}) {}
-    };
-    EXPECT_THROW(Lacking(), std::runtime_error);
+    const int before = ui::testhooks::FormWindowCount();
+    EXPECT_THROW(HalfMade{GetParam()}, std::runtime_error);
+    EXPECT_EQ(ui::testhooks::FormWindowCount(), before);
+    // A window left behind with the form gone would read freed memory here.
+    ui::testhooks::ProcessEvents(0);
+    HalfMade good("object F: TForm\n  OnClick = Clicked\nend\n");
+    EXPECT_EQ(ui::testhooks::FormWindowCount(), before + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, FailingResources,
+    testing::Values("object F: TForm\n  OnPaint = Missing\nend\n",
+                    "object F: TForm\n"
+                    "  object B1: TButton\n    OnClick = Clicked\n  end\n"
+                    "  object L1: TLabel\n  end\n"
+                    "  object B2: TButton\n    OnClick = Missing\n  end\n"
+                    "end\n",
+                    "object F: TForm\n"
+                    "  object E1: TEdit\n  end\n"
+                    "  object X: TShape\n  end\n"
+                    "end\n"));
 
 struct ShapeCase {
     const char *name;
@@ -428,6 +475,33 @@ TEST(Dialogs, MessageBoxHasOkAndCancelNoIconAndTheCaption)
     EXPECT_TRUE(catcher.boxes[0].cancel);
     EXPECT_TRUE(catcher.boxes[0].okdefault);
 }
+
+#ifndef __EMSCRIPTEN__
+// (The web's C library has no locale of one byte a character.)
+
+// The C library's character type for the length of a test.
+class CharacterLocale {
+public:
+    CharacterLocale() : previous(std::setlocale(LC_CTYPE, nullptr)) {}
+    ~CharacterLocale() { std::setlocale(LC_CTYPE, previous.c_str()); }
+    bool Set(const char *name) { return std::setlocale(LC_CTYPE, name) != nullptr; }
+
+private:
+    std::string previous;
+};
+
+TEST(Title, LowersTheLettersAToZOnlyWhateverTheLocale)
+{
+    CharacterLocale locale;
+    // A locale of one byte a character lowers the bytes of UTF-8 letters too (0xC3 to 0xE3).
+    bool latin1 = false;
+    for (const char *name : {"en_US.ISO-8859-1", "English_United States.1252", ".1252"})
+        latin1 = latin1 || locale.Set(name);
+    ASSERT_TRUE(latin1) << "no Latin-1 locale here: scripts/deps.sh test makes en_US.ISO-8859-1";
+    ASSERT_EQ(std::tolower(0xC3), 0xE3);
+    EXPECT_EQ(ui::TitleFromFileName("/usr/games/T\xC3\x84MLO\xC3\x96.bin"), "T\xC3\x84mlo\xC3\x96");
+}
+#endif
 
 struct TitleCase {
     const char *path;

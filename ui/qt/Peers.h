@@ -21,8 +21,9 @@
 class FormWidget;
 
 struct TForm::Peer {
-    explicit Peer(TForm &form) : events(form) {}
-    FormWidget *widget = nullptr; // owned here; its children are the controls' widgets
+    explicit Peer(TForm &form);
+    ~Peer();
+    std::unique_ptr<FormWidget> widget; // its children are the controls' widgets
     ui::FormEvents events;
 };
 

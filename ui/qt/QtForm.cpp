@@ -161,7 +161,12 @@ private:
     bool framefitted = false;
 };
 
-QWidget *FormWidgetOf(const TForm &form) { return form.GetPeer()->widget; }
+QWidget *FormWidgetOf(const TForm &form) { return form.GetPeer()->widget.get(); }
+
+TForm::Peer::Peer(TForm &form) : events(form) {}
+
+// The form's widget goes with the peer, and the controls' widgets with it.
+TForm::Peer::~Peer() = default;
 
 void TForm::PeerDeleter::operator()(Peer *p) const { delete p; }
 
@@ -170,8 +175,8 @@ void TForm::CreatePeer(const TResourceObject &object)
     const QRect outer(object.Number("Left", 0), object.Number("Top", 0),
                       object.Number("Width", 320), object.Number("Height", 240));
     peer.reset(new Peer(*this));
-    auto *widget = new FormWidget(*this, outer);
-    peer->widget = widget;
+    peer->widget = std::make_unique<FormWidget>(*this, outer);
+    FormWidget *widget = peer->widget.get();
     widget->setWindowTitle(QString::fromStdString(object.Text("Caption")));
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, QtColor(color));
@@ -197,9 +202,8 @@ void TForm::Loaded()
 
 TForm::~TForm()
 {
-    // The controls' widgets are the form widget's children and go with it.
-    components.clear();
-    delete peer->widget;
+    // No event reaches the form while its components go; the peer goes after them.
+    peer->events.Unloaded();
 }
 
 std::string TForm::Caption() const { return peer->widget->windowTitle().toStdString(); }

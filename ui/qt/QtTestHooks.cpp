@@ -196,6 +196,15 @@ Picture ScreenPicture(const TForm &form)
     return picture;
 }
 
+int FormWindowCount()
+{
+    int count = 0;
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->windowType() == Qt::Window)
+            ++count;
+    return count;
+}
+
 long PaintCount(const TForm &form)
 {
     if (counter == nullptr)

@@ -28,6 +28,7 @@ EM_JS(int, tamlo_test_box_has, (int box, const char *selector),
       { return TamloTest.boxHas(box, UTF8ToString(selector)) ? 1 : 0; });
 EM_JS(void, tamlo_test_enter_on_box, (int box), { TamloTest.enterOnBox(box); });
 EM_JS(int, tamlo_test_takes_input, (int form), { return TamloTest.takesInput(form) ? 1 : 0; });
+EM_JS(int, tamlo_test_form_count, (), { return document.querySelectorAll('.tamlo-form').length; });
 }
 
 namespace ui::testhooks {
@@ -85,6 +86,8 @@ Picture ScreenPicture(const TForm &form)
     std::free(shot);
     return picture;
 }
+
+int FormWindowCount() { return tamlo_test_form_count(); }
 
 long PaintCount(const TForm &form) { return form.GetPeer()->paints; }
 

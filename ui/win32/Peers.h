@@ -26,6 +26,11 @@
 
 struct TForm::Peer {
     explicit Peer(TForm &form) : events(form) {}
+    // Destroys the form's window (after the controls' own), so that no message reaches a form
+    // that is gone, and the form's font.
+    ~Peer();
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
     HWND hwnd = nullptr;
     HBRUSH background = nullptr; // the form class's brush: also the labels', check box's, radios'
     HFONT font = nullptr;        // the form's font, for the form and every control
@@ -79,6 +84,10 @@ LONGLONG NowMilliseconds();
 // Space, Enter, arrows between the radio buttons), or else translates and dispatches it: the one
 // path every message loop of the program and the tests takes.
 void DispatchLoopMessage(MSG &message);
+
+// The form's paint (OnPaint with the canvas ready) on a device context, which gets its own pen
+// back afterwards.
+void PaintOn(TForm &form, HDC dc);
 
 // The main form's window, whose close ends the message loop (null when there is none).
 void SetMainWindow(HWND hwnd);

@@ -78,12 +78,20 @@ TForm *FormOf(HWND hwnd)
 
 }
 
-void TForm::PeerDeleter::operator()(Peer *p) const
+TForm::Peer::~Peer()
 {
-    if (p->font != nullptr)
-        DeleteObject(p->font);
-    delete p;
+    events.Unloaded();
+    if (hwnd != nullptr) {
+        if (hwnd == win32::MainWindow())
+            win32::SetMainWindow(nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+    }
+    if (font != nullptr)
+        DeleteObject(font);
 }
+
+void TForm::PeerDeleter::operator()(Peer *p) const { delete p; }
 
 void TForm::CreatePeer(const TResourceObject &object)
 {
@@ -146,15 +154,8 @@ void TForm::Loaded()
 
 TForm::~TForm()
 {
-    // The controls' windows go first, then the form's own.
+    // No event reaches the form while its components go; the peer and its window go after them.
     peer->events.Unloaded();
-    components.clear();
-    if (IsWindow(peer->hwnd)) {
-        SetWindowLongPtrW(peer->hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(peer->hwnd);
-    }
-    if (peer->hwnd == win32::MainWindow())
-        win32::SetMainWindow(nullptr);
 }
 
 std::string TForm::Caption() const { return win32::WindowText(peer->hwnd); }

@@ -39,11 +39,7 @@ void Paint(TForm &form, HWND hwnd)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
-    TForm::Peer *peer = form.GetPeer();
-    // The canvas draws with the device context's own default pen: one black pixel, solid.
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    TCanvas::Device device{dc};
-    peer->events.Paint(device);
+    win32::PaintOn(form, dc);
     EndPaint(hwnd, &paint);
 }
 
@@ -196,6 +192,15 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         break;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+void PaintOn(TForm &form, HDC dc)
+{
+    // The canvas draws with one black pixel, solid.
+    const HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    TCanvas::Device device{dc};
+    form.GetPeer()->events.Paint(device);
+    SelectObject(dc, pen);
 }
 
 void SetMainWindow(HWND hwnd) { mainwindow = hwnd; }

@@ -223,6 +223,20 @@ Picture ScreenPicture(const TForm &form)
     return picture;
 }
 
+int FormWindowCount()
+{
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM found) -> BOOL {
+            if (reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)) == win32::FormProc)
+                ++*reinterpret_cast<int *>(found);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 long PaintCount(const TForm &form)
 {
     const auto found = counted.find(form.GetPeer()->hwnd);
