@@ -3,6 +3,7 @@
 # screenshots decoded to pixels, and a static web server on 127.0.0.1 that can be cut off as a
 # network can. Runs with Debian's /usr/bin/python3 and python3-websocket.
 import base64
+import ctypes
 import functools
 import http.server
 import json
@@ -20,6 +21,15 @@ import zlib
 import websocket
 
 CHROMIUM = '/usr/bin/chromium'
+
+
+def _own_session_ended_with_us():
+    """In the browser's process before it starts: a process group of its own, so that closing it
+    reaches its helpers too, and the kernel ends it if this driver dies first (killed at a test's
+    time limit, say), since a new session is out of reach of whatever ends the driver."""
+    os.setsid()
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 class Timeout(AssertionError):
@@ -197,7 +207,7 @@ class Browser:
         scratch = os.path.join(self.profile, 'tmp')
         os.mkdir(scratch)
         self.process = subprocess.Popen([CHROMIUM] + flags + ['about:blank'], stdout=self.log,
-                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        stderr=subprocess.STDOUT, preexec_fn=_own_session_ended_with_us,
                                         env=dict(os.environ, TMPDIR=scratch))
         self.next_id = 0
         self.events = []
