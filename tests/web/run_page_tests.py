@@ -13,6 +13,7 @@ limit (TAMLO_PAGE_TEST_TIMEOUT seconds, 300 unless set) fails the run.
 """
 import json
 import os
+import signal
 import sys
 import time
 import urllib.parse
@@ -146,4 +147,6 @@ def main():
 
 
 if __name__ == '__main__':
+    # Stopped from outside (a time limit), the run still ends its browser and removes its profile.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit('run_page_tests: stopped'))
     main()
