@@ -18,6 +18,7 @@
 #ifndef BACKEND_H
 #define BACKEND_H
 
+#include "Lifeline.h"
 #include "TCanvas.h"
 #include "TForm.h"
 #include "TTypes.h"
@@ -59,6 +60,7 @@ private:
     TForm &form;
     bool loaded = false;      // events reach the form only once all of it is made
     bool leftpressed = false; // the left button went down on the form and has not come up
+    Lifeline lifeline;        // a handler may delete its own form, and these events with it
 };
 
 // The controls Tab visits, in their tab order (the resource's order where two share one); the

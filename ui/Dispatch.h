@@ -9,6 +9,9 @@ namespace ui {
 
 void Dispatch(const std::function<void()> &handler);
 
+// Whether a handler is running now (called through Dispatch, nested ones included).
+bool Dispatching();
+
 }
 
 #endif

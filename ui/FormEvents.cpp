@@ -22,8 +22,12 @@ void FormEvents::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     }
     if (!loaded)
         return;
-    if (clicked && form.OnClick)
+    if (clicked && form.OnClick) {
+        const Lifeline::Watch watch(lifeline);
         Dispatch([this] { form.OnClick(&form); });
+        if (watch.Ended())
+            return;
+    }
     if (form.OnMouseUp)
         Dispatch([this, button, shift, x, y] { form.OnMouseUp(&form, button, shift, x, y); });
 }
@@ -33,8 +37,10 @@ void FormEvents::Paint(TCanvas::Device &device)
     if (!loaded || !form.OnPaint)
         return;
     form.Canvas->SetDevice(&device);
+    const Lifeline::Watch watch(lifeline);
     Dispatch([this] { form.OnPaint(&form); });
-    form.Canvas->SetDevice(nullptr);
+    if (!watch.Ended())
+        form.Canvas->SetDevice(nullptr);
 }
 
 void FormEvents::Resized()

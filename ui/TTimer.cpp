@@ -28,6 +28,8 @@ void TTimer::Tick()
     if (inhandler || !OnTimer)
         return;
     inhandler = true;
+    const ui::Lifeline::Watch watch(lifeline);
     ui::Dispatch([this] { OnTimer(this); });
-    inhandler = false;
+    if (!watch.Ended())
+        inhandler = false;
 }

@@ -4,6 +4,7 @@
 #ifndef TTIMER_H
 #define TTIMER_H
 
+#include "Lifeline.h"
 #include "TTypes.h"
 
 #include <memory>
@@ -38,6 +39,7 @@ private:
     bool enabled = true;
     bool inhandler = false;
     std::unique_ptr<Peer> peer;
+    ui::Lifeline lifeline; // a handler may delete its own timer
 };
 
 #endif

@@ -15,12 +15,21 @@
 #include <cctype>
 #include <climits>
 #include <clocale>
+#include <memory>
 #include <chrono>
 #include <stdexcept>
 
 namespace {
 
 using ui::testhooks::Picture;
+
+// Waits in the message loop until done() holds or five seconds have passed.
+template <class Done> void WaitFor(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        ui::testhooks::ProcessEvents(10);
+}
 
 TEST(Resource, ReadsObjectsPropertiesAndValuesOfEveryKind)
 {
@@ -197,6 +206,55 @@ INSTANTIATE_TEST_SUITE_P(
                     "  object E1: TEdit\n  end\n"
                     "  object X: TShape\n  end\n"
                     "end\n"));
+
+// A form whose click, or whose button's click, deletes the form; its mouse-up is counted outside it.
+struct SelfDeleting : TForm {
+    static TPublishedEvents Events(std::unique_ptr<SelfDeleting> &owner, int &ups)
+    {
+        TPublishedEvents events;
+        events.notify["Delete"] = [&owner](TObject *) { owner.reset(); };
+        events.mouse["Up"] = [&ups](TObject *, TMouseButton, TShiftState, int, int) { ++ups; };
+        return events;
+    }
+    SelfDeleting(std::unique_ptr<SelfDeleting> &owner, int &ups)
+        : TForm("object F: TForm\n  OnClick = Delete\n  OnMouseUp = Up\n"
+                "  object B: TButton\n    Left = 100\n    Top = 10\n    Width = 80\n"
+                "    Height = 25\n    TabOrder = 0\n    OnClick = Delete\n  end\n"
+                "end\n",
+                Events(owner, ups))
+    {
+    }
+};
+
+enum class Deleter { formclick, buttonclick };
+
+class FocusDeletingHandlers : public testing::TestWithParam<Deleter> {};
+
+TEST_P(FocusDeletingHandlers, EndTheEventWithTheForm)
+{
+    const int before = ui::testhooks::FormWindowCount();
+    std::unique_ptr<SelfDeleting> form;
+    int ups = 0;
+    form = std::make_unique<SelfDeleting>(form, ups);
+    form->Show();
+    form->SetClientSize(200, 100);
+    ui::testhooks::ProcessEvents(0);
+    if (GetParam() == Deleter::formclick)
+        ui::testhooks::ClickForm(*form, TMouseButton::mbLeft, 30, 40);
+    else
+        ui::testhooks::ClickControl(*form->Component<TButton>("B"));
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(ups, 0);
+    WaitFor([&] { return ui::testhooks::FormWindowCount() == before; });
+    EXPECT_EQ(ui::testhooks::FormWindowCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, FocusDeletingHandlers,
+                         testing::Values(Deleter::formclick, Deleter::buttonclick),
+                         [](const auto &test) {
+                             return std::string(test.param == Deleter::formclick ? "FormClick"
+                                                                                 : "ButtonClick");
+                         });
 
 struct ShapeCase {
     const char *name;
@@ -382,14 +440,6 @@ TEST(Timer, DisabledTimerHoldsItsIntervalWithoutTicking)
     EXPECT_TRUE(timer.Ticking());
 }
 
-// Waits in the message loop until done() holds or five seconds have passed.
-template <class Done> void WaitFor(Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        ui::testhooks::ProcessEvents(10);
-}
-
 TEST(Timer, HandlerThatChangesTheIntervalAndOpensABoxIsNeverReentered)
 {
     TTimer timer;
@@ -411,6 +461,27 @@ TEST(Timer, HandlerThatChangesTheIntervalAndOpensABoxIsNeverReentered)
     timer.SetEnabled(false);
     EXPECT_GE(calls, 3);
     EXPECT_EQ(deepest, 1);
+}
+
+TEST(Timer, HandlerThatDeletesItsOwnTimerEndsItsTicks)
+{
+    auto timer = std::make_unique<TTimer>();
+    int ticks = 0;
+    timer->OnTimer = [&](TObject *) {
+        ++ticks;
+        timer.reset();
+    };
+    timer->SetInterval(10);
+    WaitFor([&] { return timer == nullptr; });
+    ASSERT_EQ(timer, nullptr);
+    // Two ticks of another timer of the same period: the deleted one had its chances meanwhile.
+    TTimer other;
+    int otherticks = 0;
+    other.OnTimer = [&](TObject *) { ++otherticks; };
+    other.SetInterval(10);
+    WaitFor([&] { return otherticks >= 2; });
+    EXPECT_GE(otherticks, 2);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST(Timer, BoxOpenedElsewhereDoesNotStopTheTicks)

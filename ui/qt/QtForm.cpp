@@ -7,6 +7,7 @@
 // program's Qt resources. Not given: a per-monitor scale (the layout is the designed 96 DPI one).
 #include "Peers.h"
 
+#include "Dispatch.h"
 #include "FormResource.h"
 
 #include <cstdlib>
@@ -94,7 +95,18 @@ QFont FontFor(const std::string &face, int height)
 
 class FormWidget : public QWidget {
 public:
-    FormWidget(TForm &owner, const QRect &bounds) : form(owner), outer(bounds) {}
+    FormWidget(TForm &owner, const QRect &bounds) : events(&owner.GetPeer()->events), outer(bounds)
+    {
+    }
+
+    // The form has gone while this widget may still be inside one of its own events: it takes no
+    // more of them and goes once the event loop is back.
+    void Orphan()
+    {
+        events = nullptr;
+        hide();
+        deleteLater();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -103,13 +115,15 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(QColor(Qt::black), 1));
         TCanvas::Device device{&painter};
-        form.GetPeer()->events.Paint(device);
+        if (events != nullptr)
+            events->Paint(device);
     }
 
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        form.GetPeer()->events.Resized();
+        if (events != nullptr)
+            events->Resized();
     }
 
     void showEvent(QShowEvent *event) override
@@ -128,19 +142,19 @@ protected:
     {
         event->accept();
         TMouseButton button;
-        if (ButtonOf(event, button))
-            form.GetPeer()->events.MouseDown(button);
+        if (events != nullptr && ButtonOf(event, button))
+            events->MouseDown(button);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         event->accept();
         TMouseButton button;
-        if (!ButtonOf(event, button))
+        if (events == nullptr || !ButtonOf(event, button))
             return;
         // Qt keeps sending the pointer to the widget the button went down on, inside it or not.
         const QPoint at = event->position().toPoint();
-        form.GetPeer()->events.MouseUp(button, ShiftOf(event), at.x(), at.y());
+        events->MouseUp(button, ShiftOf(event), at.x(), at.y());
     }
 
 private:
@@ -156,7 +170,7 @@ private:
         resize(outer.size() - frame);
     }
 
-    TForm &form;
+    ui::FormEvents *events; // null once the form has gone
     QRect outer;
     bool framefitted = false;
 };
@@ -165,8 +179,13 @@ QWidget *FormWidgetOf(const TForm &form) { return form.GetPeer()->widget.get(); 
 
 TForm::Peer::Peer(TForm &form) : events(form) {}
 
-// The form's widget goes with the peer, and the controls' widgets with it.
-TForm::Peer::~Peer() = default;
+// The form's widget goes with the peer, and the controls' widgets with it; when a handler deletes
+// the form, the widget may be inside its own event, and goes after it.
+TForm::Peer::~Peer()
+{
+    if (widget != nullptr && ui::Dispatching())
+        widget.release()->Orphan();
+}
 
 void TForm::PeerDeleter::operator()(Peer *p) const { delete p; }
 

@@ -215,13 +215,17 @@ long PaintCount(const TForm &form)
 
 void ProcessEvents(int milliseconds)
 {
+    // As the application's loop does, each pass also deletes what was handed to deleteLater at this
+    // level of the loop.
     if (milliseconds <= 0) {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return;
     }
     QDeadlineTimer deadline(milliseconds);
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qSleep(1);
     } while (!deadline.hasExpired());
 }
