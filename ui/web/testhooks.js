@@ -22,6 +22,36 @@ var TamloTest = (function () {
 
   function rect(h) { return TamloLayer.record(h).element.getBoundingClientRect(); }
 
+  // What the screen shows of the text boxes: their texts as the last frame the browser drew had
+  // them. A text set while the program holds the page (a long search) reaches the screen only with
+  // the next frame, but a screenshot makes the browser draw the page as it is at that moment: for
+  // the length of the screenshot the text boxes are given back what the last frame showed.
+  const shown = new Map();
+  function noteFrame() {
+    for (const input of document.querySelectorAll('input.tamlo-edit'))
+      shown.set(input, input.value);
+    requestAnimationFrame(noteFrame);
+  }
+  requestAnimationFrame(noteFrame);
+
+  async function asShown(shoot) {
+    // (No destructuring here: this Emscripten's JavaScript optimiser does not read it.)
+    const changed = [];
+    shown.forEach((value, input) => {
+      if (!input.isConnected) {
+        shown.delete(input);
+      } else if (input.value !== value) {
+        changed.push({ input: input, value: input.value });
+        input.value = value;
+      }
+    });
+    try {
+      return await shoot();
+    } finally {
+      changed.forEach((entry) => { entry.input.value = entry.value; });
+    }
+  }
+
   return {
     reply: function (id, value) {
       const resolve = pending.get(id);
@@ -37,8 +67,9 @@ var TamloTest = (function () {
       const width = record.element.clientWidth, height = record.element.clientHeight;
       if (record.element.hidden || width <= 0 || height <= 0)
         return 0;
-      const png = await ask({ kind: 'screenshot', x: r.left + record.element.clientLeft,
-                              y: r.top + record.element.clientTop, width: width, height: height });
+      const png = await asShown(() => ask({
+        kind: 'screenshot', x: r.left + record.element.clientLeft, y: r.top + record.element.clientTop,
+        width: width, height: height }));
       const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
                                              { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
