@@ -60,6 +60,10 @@ Picture ScreenPicture(const TForm &form);
 // How many forms' windows exist now, shown or hidden (the boxes are not counted).
 int FormWindowCount();
 
+// The title of the task-bar button the form's program has while the form shows: the caption of the
+// window that owns that button.
+std::string TaskBarTitle(const TForm &form);
+
 // How many times the platform has painted the form.
 long PaintCount(const TForm &form);
 

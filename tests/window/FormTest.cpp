@@ -38,6 +38,20 @@ TEST(Startup, WindowIsBuiltFromItsResource)
     EXPECT_FALSE(form.Visible()); // until the message loop shows it
 }
 
+// The task bar shows the application's title on Windows, as the hidden application window that owns
+// the form gives it; a Linux desktop shows the window's own caption.
+TEST(Startup, TaskBarButtonShowsTheApplicationsTitleOnWindows)
+{
+    TForm1 form;
+    form.Show();
+#ifdef _WIN32
+    EXPECT_EQ(ui::testhooks::TaskBarTitle(form), ui::ApplicationTitle());
+    EXPECT_NE(ui::ApplicationTitle(), form.Caption());
+#else
+    EXPECT_EQ(ui::testhooks::TaskBarTitle(form), form.Caption());
+#endif
+}
+
 TEST(Startup, WindowSitsAtItsDesignedPlace)
 {
     TForm1 form;

@@ -93,6 +93,11 @@ void PaintOn(TForm &form, HDC dc);
 void SetMainWindow(HWND hwnd);
 HWND MainWindow();
 
+// The application's window: hidden behind a size of nothing, titled with the application's title,
+// the owner of every form, and the one window the task bar shows a button for (made on first use,
+// shown once the program's message loop runs).
+HWND ApplicationWindow();
+
 // The window procedure of every form's window.
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -107,8 +107,8 @@ void TForm::CreatePeer(const TResourceObject &object)
     HWND hwnd = CreateWindowExW(0, classname.c_str(), win32::Wide(object.Text("Caption")).c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, object.Number("Left", 0),
                                 object.Number("Top", 0), object.Number("Width", 320),
-                                object.Number("Height", 240), nullptr, nullptr, win32::Instance(),
-                                this);
+                                object.Number("Height", 240), win32::ApplicationWindow(), nullptr,
+                                win32::Instance(), this);
     if (hwnd == nullptr)
         throw std::runtime_error("Cannot create the window of " + object.name);
     peer->hwnd = hwnd;

@@ -182,6 +182,16 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
             return 0;
         }
         break;
+    case WM_SYSCOMMAND:
+        // The main form minimized goes to the application's button on the task bar, which brings
+        // it back (an owned window would shrink to a title on the desktop).
+        if ((wparam & 0xFFF0) == SC_MINIMIZE && hwnd == mainwindow &&
+            IsWindowVisible(win32::ApplicationWindow())) {
+            ShowWindow(win32::ApplicationWindow(), SW_MINIMIZE);
+            ShowWindow(hwnd, SW_HIDE);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         // Closing hides the form; the main form's close ends the message loop.
         ShowWindow(hwnd, SW_HIDE);

@@ -163,6 +163,17 @@ std::vector<Box> OpenBoxes()
     return boxes;
 }
 
+// An owned window has no button of its own unless it asks for one (WS_EX_APPWINDOW); its owner's
+// button stands for it.
+std::string TaskBarTitle(const TForm &form)
+{
+    HWND hwnd = form.GetPeer()->hwnd;
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    if (owner == nullptr || (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0)
+        return win32::WindowText(hwnd);
+    return win32::WindowText(owner);
+}
+
 bool TakesInput(const TForm &form) { return IsWindowEnabled(form.GetPeer()->hwnd) != FALSE; }
 
 bool CloseInnermostBox()

@@ -96,6 +96,12 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window named \"$caption\" appeared"
+# The task bar shows the application's title, from the program file's name tamlo.exe: the window is
+# owned by (on X, transient for) the program's application window, titled "tamlo".
+owner=$(xprop -id "$window" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+[ -n "$owner" ] || fail "the window has no owner: the task bar would show its caption"
+[ "$(xdotool getwindowname "$owner")" = tamlo ] \
+  || fail "the window's owner is titled \"$(xdotool getwindowname "$owner")\", not \"tamlo\""
 
 # While the game runs, the uninstaller refuses and leaves the installation whole. The uninstaller a
 # player starts copies itself away, starts the copy and ends at once with 0; the copy, run in place
