@@ -29,8 +29,17 @@ set(TAMLO_STAGE_DIR ${PROJECT_BINARY_DIR}/windows/stage)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${TAMLO_STAGE_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in ${TAMLO_STAGE_DIR}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
-# The installer's and the uninstaller's icon: the program's own.
+# The installer's and the uninstaller's icon: the program's own; the installer's artwork made from
+# the same picture by the build machine's xpm2ico (ui/win32 builds it).
 get_property(TAMLO_MAINICON_FILE GLOBAL PROPERTY TAMLO_MAINICON_FILE)
+set(TAMLO_INSTALLER_BITMAP ${PROJECT_BINARY_DIR}/windows/artwork.bmp)
+add_custom_command(
+  OUTPUT ${TAMLO_INSTALLER_BITMAP}
+  COMMAND ${TAMLO_HOST_TOOL_DIR}/xpm2ico --bitmap ${TAMLO_MAINICON_PICTURE} ${TAMLO_INSTALLER_BITMAP}
+          ${TAMLO_INSTALLER_ARTWORK}
+  DEPENDS xpm2ico_host ${TAMLO_HOST_TOOL_DIR}/xpm2ico ${TAMLO_MAINICON_PICTURE}
+  COMMENT "Making the installer's artwork from the icon's picture"
+  VERBATIM)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamlo.nsi.in ${PROJECT_BINARY_DIR}/windows/tamlo.nsi
                @ONLY)
 
@@ -56,6 +65,7 @@ add_custom_command(
   OUTPUT ${TAMLO_INSTALLER_FILE}
   COMMAND ${TAMLO_MAKENSIS} -V2 -WX ${PROJECT_BINARY_DIR}/windows/tamlo.nsi
   DEPENDS ${staged} ${PROJECT_BINARY_DIR}/windows/tamlo.nsi ${TAMLO_MAINICON_FILE}
+          ${TAMLO_INSTALLER_BITMAP}
   COMMENT "Making the installer ${TAMLO_INSTALLER_FILE}"
   VERBATIM)
 

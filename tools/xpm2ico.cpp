@@ -1,12 +1,15 @@
 // xpm2ico: writes an XPM picture of at most 16 colours, one character per pixel, as a Windows .ico
 // file holding that picture at each of the given sizes, at 4 bits per pixel (a colour of "None" is
-// transparent).
+// transparent); or, with --bitmap, as a 24-bit Windows bitmap of the given size filled with the
+// given colour (RRGGBB) with the picture scaled up by a whole factor in its middle (an installer's
+// artwork).
 //
 //   xpm2ico PICTURE.xpm ICON.ico SIZE...
+//   xpm2ico --bitmap PICTURE.xpm IMAGE.bmp WIDTH HEIGHT FACTOR RRGGBB
 //
 // Scaling picks the nearest source pixel, so every size shows the same picture with hard pixel edges
 // instead of a blurred copy. Exits with 1 and a message on stderr when the picture cannot be read or
-// written as such an icon, or a size is not a whole number from 1 to 256.
+// written so, or a size is not a whole number in range.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -101,26 +104,22 @@ std::vector<uint8_t> IconImage(const std::vector<std::string> &rows, const std::
     return image;
 }
 
-} // namespace
+// The picture: its rows of pixel characters, each character's palette entry (-1: transparent) and
+// the palette (0x00RRGGBB), filled up to 16 entries.
+struct Picture {
+    std::vector<std::string> rows;
+    std::map<char, int> index;
+    std::vector<uint32_t> palette;
+};
 
-int main(int argc, char *argv[])
+Picture ReadPicture(const char *path)
 {
-    if (argc < 4)
-        Fail("usage: xpm2ico PICTURE.xpm ICON.ico SIZE...");
-    std::vector<int> sizes;
-    for (int i = 3; i < argc; ++i) {
-        char *end = nullptr;
-        const long size = std::strtol(argv[i], &end, 10);
-        if (end == argv[i] || *end != '\0' || size < 1 || size > 256)
-            Fail(std::string("bad size ") + argv[i]);
-        sizes.push_back(static_cast<int>(size));
-    }
-    std::ifstream in(argv[1]);
+    std::ifstream in(path);
     if (!in)
-        Fail(std::string("cannot read ") + argv[1]);
+        Fail(std::string("cannot read ") + path);
     const std::vector<std::string> strings = Strings(in);
     if (strings.empty())
-        Fail("no picture in " + std::string(argv[1]));
+        Fail("no picture in " + std::string(path));
     int width = 0, height = 0, colours = 0, chars = 0;
     std::istringstream header(strings[0]);
     if (!(header >> width >> height >> colours >> chars) || chars != 1 || width <= 0 ||
@@ -152,18 +151,112 @@ int main(int argc, char *argv[])
     while (palette.size() < 16)
         palette.push_back(0);
 
-    const std::vector<std::string> rows(strings.begin() + 1 + colours, strings.end());
-    for (size_t y = 0; y < rows.size(); ++y) {
-        if (rows[y].size() != static_cast<size_t>(width))
+    Picture picture;
+    picture.rows.assign(strings.begin() + 1 + colours, strings.end());
+    for (size_t y = 0; y < picture.rows.size(); ++y) {
+        if (picture.rows[y].size() != static_cast<size_t>(width))
             Fail("row " + std::to_string(y) + " is not " + std::to_string(width) + " pixels");
-        for (char pixel : rows[y])
+        for (char pixel : picture.rows[y])
             if (index.count(pixel) == 0)
                 Fail(std::string("pixel of unknown colour '") + pixel + "'");
     }
+    picture.index = index;
+    picture.palette = palette;
+    return picture;
 
+}
+
+int Number(const char *text, long low, long high)
+{
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high)
+        Fail(std::string("bad number ") + text);
+    return static_cast<int>(value);
+}
+
+void Write(const char *path, const std::vector<uint8_t> &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        Fail(std::string("cannot write ") + path);
+}
+
+// The bitmap: width x height pixels of the background, the picture factor times as large in the
+// middle, transparent pixels showing the background; BITMAPFILEHEADER, BITMAPINFOHEADER, then the
+// rows bottom-up in blue, green, red order, each padded to four bytes.
+std::vector<uint8_t> Bitmap(const Picture &picture, int width, int height, int factor,
+                            uint32_t background)
+{
+    const int pw = static_cast<int>(picture.rows.front().size()) * factor;
+    const int ph = static_cast<int>(picture.rows.size()) * factor;
+    if (pw > width || ph > height)
+        Fail("the scaled picture does not fit the bitmap");
+    const int left = (width - pw) / 2;
+    const int top = (height - ph) / 2;
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const auto size = static_cast<uint32_t>(stride * height);
+    std::vector<uint8_t> file;
+    file.push_back('B');
+    file.push_back('M');
+    Put32(file, 14 + 40 + size);
+    Put32(file, 0);
+    Put32(file, 14 + 40);
+    Put32(file, 40);
+    Put32(file, static_cast<uint32_t>(width));
+    Put32(file, static_cast<uint32_t>(height));
+    Put16(file, 1);
+    Put16(file, 24);
+    Put32(file, 0);
+    Put32(file, size);
+    for (int i = 0; i < 4; ++i)
+        Put32(file, 0);
+    for (int line = 0; line < height; ++line) {
+        const int y = height - 1 - line; // bottom-up
+        for (int x = 0; x < width; ++x) {
+            uint32_t rgb = background;
+            if (x >= left && x < left + pw && y >= top && y < top + ph) {
+                const char pixel = picture.rows[static_cast<size_t>((y - top) / factor)]
+                                               [static_cast<size_t>((x - left) / factor)];
+                const int entry = picture.index.at(pixel);
+                if (entry >= 0)
+                    rgb = picture.palette[static_cast<size_t>(entry)];
+            }
+            file.push_back(static_cast<uint8_t>(rgb & 0xff));
+            file.push_back(static_cast<uint8_t>(rgb >> 8 & 0xff));
+            file.push_back(static_cast<uint8_t>(rgb >> 16 & 0xff));
+        }
+        for (int pad = width * 3; pad < stride; ++pad)
+            file.push_back(0);
+    }
+    return file;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 8 && std::string(argv[1]) == "--bitmap") {
+        const Picture picture = ReadPicture(argv[2]);
+        char *end = nullptr;
+        const unsigned long background = std::strtoul(argv[7], &end, 16);
+        if (std::string(argv[7]).size() != 6 || *end != '\0')
+            Fail(std::string("bad colour ") + argv[7]);
+        Write(argv[3], Bitmap(picture, Number(argv[4], 1, 4096), Number(argv[5], 1, 4096),
+                              Number(argv[6], 1, 64), static_cast<uint32_t>(background)));
+        return 0;
+    }
+    if (argc < 4)
+        Fail("usage: xpm2ico PICTURE.xpm ICON.ico SIZE... | --bitmap PICTURE.xpm IMAGE.bmp WIDTH "
+             "HEIGHT FACTOR RRGGBB");
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i)
+        sizes.push_back(Number(argv[i], 1, 256));
+    const Picture picture = ReadPicture(argv[1]);
     std::vector<std::vector<uint8_t>> images;
     for (int size : sizes)
-        images.push_back(IconImage(rows, index, palette, size));
+        images.push_back(IconImage(picture.rows, picture.index, picture.palette, size));
 
     std::vector<uint8_t> file;
     Put16(file, 0); // ICONDIR
@@ -184,9 +277,6 @@ int main(int argc, char *argv[])
     for (const std::vector<uint8_t> &image : images)
         file.insert(file.end(), image.begin(), image.end());
 
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (!out)
-        Fail(std::string("cannot write ") + argv[2]);
+    Write(argv[2], file);
     return 0;
 }

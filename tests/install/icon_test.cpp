@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
@@ -68,6 +69,26 @@ TEST(WindowsIcon, ShowsThePictureAtEverySizeWindowsAsksFor)
                     << "at " << x << ", " << y << " of the " << size << " x " << size << " picture";
     }
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+}
+
+// The installer's artwork beside its welcome and finish pages: the panel NSIS's pages have room
+// for, on the window's yellow, with the picture four times as large, each pixel a 4 x 4 block, in
+// its middle.
+TEST(InstallerArtwork, ShowsThePictureFourTimesAsLargeOnTheWindowsYellow)
+{
+    const QImage picture = loadArgb(picturePath);
+    const QImage artwork = loadArgb(QStringLiteral(TAMLO_INSTALLER_ARTWORK));
+    ASSERT_FALSE(artwork.isNull()) << TAMLO_INSTALLER_ARTWORK;
+    ASSERT_EQ(artwork.size(), QSize(164, 314));
+    const int size = picture.width() * 4;
+    const QRect middle((artwork.width() - size) / 2, (artwork.height() - size) / 2, size, size);
+    for (int y = 0; y < artwork.height(); ++y)
+        for (int x = 0; x < artwork.width(); ++x) {
+            const QRgb wanted = middle.contains(x, y)
+                                    ? picture.pixel((x - middle.left()) / 4, (y - middle.top()) / 4)
+                                    : qRgb(255, 255, 0);
+            ASSERT_EQ(artwork.pixel(x, y), wanted) << "at " << x << ", " << y;
+        }
 }
 
 std::string sizeName(const testing::TestParamInfo<int> &size)
