@@ -32,6 +32,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in ${TAMLO_STAGE_DI
 # The installer's and the uninstaller's icon: the program's own; the installer's artwork made from
 # the same picture by the build machine's xpm2ico (ui/win32 builds it).
 get_property(TAMLO_MAINICON_FILE GLOBAL PROPERTY TAMLO_MAINICON_FILE)
+include(${CMAKE_CURRENT_LIST_DIR}/HostTool.cmake)
 set(TAMLO_INSTALLER_BITMAP ${PROJECT_BINARY_DIR}/windows/artwork.bmp)
 add_custom_command(
   OUTPUT ${TAMLO_INSTALLER_BITMAP}

@@ -60,9 +60,11 @@ Picture ScreenPicture(const TForm &form);
 // How many forms' windows exist now, shown or hidden (the boxes are not counted).
 int FormWindowCount();
 
+#ifdef _WIN32
 // The title of the task-bar button the form's program has while the form shows: the caption of the
-// window that owns that button.
+// window that owns that button. (Elsewhere the desktop gives each window a button of its own.)
 std::string TaskBarTitle(const TForm &form);
+#endif
 
 // How many times the platform has painted the form.
 long PaintCount(const TForm &form);

@@ -38,19 +38,17 @@ TEST(Startup, WindowIsBuiltFromItsResource)
     EXPECT_FALSE(form.Visible()); // until the message loop shows it
 }
 
-// The task bar shows the application's title on Windows, as the hidden application window that owns
-// the form gives it; a Linux desktop shows the window's own caption.
-TEST(Startup, TaskBarButtonShowsTheApplicationsTitleOnWindows)
+#ifdef _WIN32
+// The task bar shows the application's title, as the hidden application window that owns the form
+// gives it, not the form's caption. (A Linux desktop gives each window a button of its own.)
+TEST(Startup, TaskBarButtonShowsTheApplicationsTitle)
 {
     TForm1 form;
     form.Show();
-#ifdef _WIN32
     EXPECT_EQ(ui::testhooks::TaskBarTitle(form), ui::ApplicationTitle());
     EXPECT_NE(ui::ApplicationTitle(), form.Caption());
-#else
-    EXPECT_EQ(ui::testhooks::TaskBarTitle(form), form.Caption());
-#endif
 }
+#endif
 
 TEST(Startup, WindowSitsAtItsDesignedPlace)
 {

@@ -167,9 +167,6 @@ bool CloseInnermostBox()
     return true;
 }
 
-// The desktop gives each top-level window its own button.
-std::string TaskBarTitle(const TForm &form) { return form.Caption(); }
-
 bool TakesInput(const TForm &form)
 {
     QWidget *widget = FormWidgetOf(form);
