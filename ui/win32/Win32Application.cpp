@@ -17,14 +17,12 @@
 
 namespace {
 
-// The window in front when the application's button is used: the innermost open box, or else the
-// main form.
+// The window in front when the application's button is used: the box the main form's last use
+// opened over it, or else the main form.
 HWND FrontWindow()
 {
-    const std::vector<win32::OpenBox> &boxes = win32::OpenBoxWindows();
-    if (!boxes.empty() && IsWindow(boxes.back().hwnd))
-        return boxes.back().hwnd;
-    return win32::MainWindow();
+    HWND main = win32::MainWindow();
+    return main != nullptr ? GetLastActivePopup(main) : nullptr;
 }
 
 LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
