@@ -7,10 +7,12 @@ scripts/deps.sh test || exit 1
 jobs=$(nproc)
 
 # Every temporary file of the tests goes into a directory of this run's own, which must be empty
-# at the end: nothing is left lying in /tmp.
-export TMPDIR=$PWD/build/tmp
-rm -rf "$TMPDIR"
-mkdir -p "$TMPDIR"
+# at the end: nothing is left lying in /tmp. It is short, as the sockets some tests make in it
+# (Chromium's, Wine's) have a path of 107 bytes at most.
+export TMPDIR
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-test.XXXXXX") || exit 1
+trap 'rm -rf "$TMPDIR"' EXIT
+trap 'exit 143' TERM INT HUP
 
 failed=()
 # leg NAME COMMAND...: runs one leg, noting it when it fails.
@@ -46,7 +48,6 @@ leg web scripts/test-web.sh
 # The engine's fuzzer, for a minute.
 leg fuzz scripts/fuzz.sh 60
 leg temporary-files nothing_left
-rm -rf "$TMPDIR"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
