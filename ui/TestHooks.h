@@ -76,6 +76,10 @@ void ProcessEvents(int milliseconds);
 // the platform's event path.
 void ClickForm(TForm &form, TMouseButton button, int x, int y);
 void ClickControl(TControl &control);
+// Queues a press and release of a button at a point of the form's client area where the platform
+// keeps its input, and returns at once, without running the loop: they wait there as a user's
+// clicks wait behind a long handler.
+void QueueClickForm(TForm &form, TMouseButton button, int x, int y);
 
 enum class Key { tab, backtab, enter, space, up, down, left, right };
 // Presses and releases a key on the control that has the focus.

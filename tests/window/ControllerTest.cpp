@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 
 
+#include <chrono>
 #include <climits>
 
 namespace {
@@ -112,6 +113,48 @@ TEST_F(FormTest, BoardsBeyondTheBoundAreRefusedAndTheMatchGoesOn)
     EXPECT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(form.cols, maxboardside);
     EXPECT_EQ(form.rows, maxboardside);
+}
+
+// Clicks made on the form while the computer searches its opening wait behind the search, and the
+// timer's tick, due since the search, waits behind them: the last click's column is played, once.
+TEST_F(FormTest, ClicksQueuedDuringTheOpeningSearchPlayTheLastOnesColumnOnce)
+{
+    int ticks = 0, ups = 0, ticksatlastup = 0;
+    const TNotifyEvent tick = form.Timer1->OnTimer;
+    form.Timer1->OnTimer = [&ticks, tick](TObject *sender) {
+        ++ticks;
+        tick(sender);
+    };
+    const TMouseEvent up = form.OnMouseUp;
+    form.OnMouseUp = [&, up](TObject *sender, TMouseButton button, TShiftState shift, int x, int y) {
+        ++ups;
+        ticksatlastup = ticks;
+        up(sender, button, shift, x, y);
+    };
+    // The timer runs at the match's rate already: a tick is due the moment the search ends.
+    form.Timer1->SetInterval(100);
+    form.Timer1->SetEnabled(true);
+    form.firstturn->SetChecked(true);
+    const int cw = form.ClientWidth() / 20;
+    const auto queue = [&](int column) {
+        ui::testhooks::QueueClickForm(form, TMouseButton::mbLeft, column * cw + cw / 2, 200);
+    };
+    // One click waits from before the search, the others come while a tick is due already.
+    queue(2);
+    Start("20", "20");
+    for (const int column : {5, 8, 11, 14})
+        queue(column);
+    ASSERT_EQ(Discs(), 1);
+    ASSERT_EQ(ups, 0);
+    // Every click handled, and a tick come after the last of them: no later tick has a click to play.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!(ups == 5 && ticks > ticksatlastup) && std::chrono::steady_clock::now() < deadline)
+        ui::testhooks::ProcessEvents(10);
+    ASSERT_EQ(ups, 5);
+    ASSERT_GT(ticks, ticksatlastup);
+    EXPECT_EQ(Discs(0), 1);
+    EXPECT_EQ(boardcells()[14][0], 0) << "the last click's column";
+    EXPECT_EQ(Discs(1), 2); // the opening and the reply to the one move
 }
 
 TEST_F(FormTest, HumanAgainstComputerPlaysTheClickAndTheReplyInOneTick)

@@ -45,6 +45,11 @@ struct TApplication::Peer {
     std::unique_ptr<QApplication> application;
 };
 
+namespace qt {
+// How many timers have a tick owed, waiting for the event loop to run dry.
+int TicksOwed();
+}
+
 // The widget of a form, for the other files of the backend.
 QWidget *FormWidgetOf(const TForm &form);
 

@@ -218,15 +218,24 @@ void ProcessEvents(int milliseconds)
     // As the application's loop does, each pass also deletes what was handed to deleteLater at this
     // level of the loop.
     if (milliseconds <= 0) {
+        // What is queued, then the ticks owed, each at a turn of the loop (a timer owed again
+        // meanwhile waits for the next call).
+        QCoreApplication::processEvents();
+        for (int budget = 2 * qt::TicksOwed() + 1; qt::TicksOwed() > 0 && budget > 0; --budget)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return;
     }
+    // The loop waits as the program's own does, so that the timers' ticks come; a timer of its own
+    // wakes it at least every 5 ms to the deadline.
+    QTimer waker;
+    waker.setTimerType(Qt::PreciseTimer);
+    waker.start(std::min(milliseconds, 5));
     QDeadlineTimer deadline(milliseconds);
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qSleep(1);
     } while (!deadline.hasExpired());
 }
 
@@ -246,6 +255,21 @@ static Qt::MouseButton QtButton(TMouseButton button)
 void ClickForm(TForm &form, TMouseButton button, int x, int y)
 {
     QTest::mouseClick(FormWidgetOf(form), QtButton(button), Qt::NoModifier, QPoint(x, y));
+}
+
+void QueueClickForm(TForm &form, TMouseButton button, int x, int y)
+{
+    // The form's window takes the press and the release as the platform's: it finds the widget,
+    // grabs the pointer for it and delivers them.
+    QWidget *widget = FormWidgetOf(form);
+    QWindow *window = widget->windowHandle();
+    const QPointF at(x, y);
+    const QPointF global = widget->mapToGlobal(at);
+    const Qt::MouseButton which = QtButton(button);
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, at, global,
+                                                        which, which, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global,
+                                                        which, Qt::NoButton, Qt::NoModifier));
 }
 
 void ClickControl(TControl &control)

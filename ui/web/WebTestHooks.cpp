@@ -122,6 +122,11 @@ void ClickForm(TForm &form, TMouseButton button, int x, int y)
     web::RunPending();
 }
 
+void QueueClickForm(TForm &form, TMouseButton button, int x, int y)
+{
+    tamlo_test_click_form(form.GetPeer()->handle, ButtonNumber(button), x, y);
+}
+
 void ClickControl(TControl &control)
 {
     tamlo_test_click_control(control.GetPeer()->handle);

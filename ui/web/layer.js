@@ -65,9 +65,11 @@ var TamloLayer = (function () {
   return {
     TICK: TICK, CLICK: CLICK, MOUSEUP: MOUSEUP, PAINT: PAINT, RESIZE: RESIZE, ANSWER: ANSWER,
 
-    // The next event, or null.
+    // The next event, or null. A tick waits while any other event is queued, as the Windows timer
+    // message waits for an empty queue: input queued behind a long handler goes first.
     take: function () {
-      const event = queue.shift() || null;
+      const first = queue.findIndex((e) => e.kind !== TICK);
+      const event = queue.splice(first < 0 ? 0 : first, 1)[0] || null;
       if (event && event.kind === TICK && objects[event.target])
         objects[event.target].queued = false;
       return event;

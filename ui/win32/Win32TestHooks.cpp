@@ -295,6 +295,7 @@ void ProcessEvents(int milliseconds)
 
 namespace {
 
+// Posts the pointer's move, press and release to the window.
 void PostClick(HWND hwnd, TMouseButton button, int x, int y)
 {
     UINT down = WM_LBUTTONDOWN;
@@ -314,12 +315,17 @@ void PostClick(HWND hwnd, TMouseButton button, int x, int y)
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     PostMessageW(hwnd, down, held, at);
     PostMessageW(hwnd, up, 0, at);
-    Drain();
 }
 
 } // namespace
 
 void ClickForm(TForm &form, TMouseButton button, int x, int y)
+{
+    PostClick(form.GetPeer()->hwnd, button, x, y);
+    Drain();
+}
+
+void QueueClickForm(TForm &form, TMouseButton button, int x, int y)
 {
     PostClick(form.GetPeer()->hwnd, button, x, y);
 }
@@ -329,6 +335,7 @@ void ClickControl(TControl &control)
     RECT r;
     GetClientRect(control.GetPeer()->hwnd, &r);
     PostClick(control.GetPeer()->hwnd, TMouseButton::mbLeft, r.right / 2, r.bottom / 2);
+    Drain();
 }
 
 void PressKey(TForm &form, Key key)
