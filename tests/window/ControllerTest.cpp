@@ -153,7 +153,10 @@ TEST_F(FormTest, ClicksQueuedDuringTheOpeningSearchPlayTheLastOnesColumnOnce)
     ASSERT_EQ(ups, 5);
     ASSERT_GT(ticks, ticksatlastup);
     EXPECT_EQ(Discs(0), 1);
-    EXPECT_EQ(boardcells()[14][0], 0) << "the last click's column";
+    // Where the computer opened is the generator's choice: the human's disc may lie on its disc.
+    signed char *const lastcolumn = boardcells()[14];
+    EXPECT_TRUE(lastcolumn[0] == 0 || (lastcolumn[0] == 1 && lastcolumn[1] == 0))
+        << "the human's disc is not in the last click's column";
     EXPECT_EQ(Discs(1), 2); // the opening and the reply to the one move
 }
 

@@ -1,7 +1,8 @@
 // The timer on Qt: a precise QTimer, started and stopped to match the layer's rules. Its timeout
-// does not tick at once: the tick is owed, and paid when the event loop has run dry (it is about to
-// wait), so that input queued behind a long handler is all handled before the next tick, as the
-// Windows timer message waits for an empty queue.
+// does not tick at once: the tick is owed, and paid from the queue at the loop's next turn (as it
+// is about to wait for events), after the events that were waiting when the period came. So input
+// queued behind a long handler is all handled before the next tick, as the Windows timer message
+// waits for an empty queue.
 //
 // Gives: start, stop and a new period on Update, RemainingTime, ticks only when no event waits, in
 // nested loops (boxes) too. Not given: a tick for each period missed while the loop was busy (one
@@ -36,8 +37,8 @@ void PayOne()
     timer->Tick();
 }
 
-// The loop is about to wait: nothing is queued. A tick owed is paid from the queue, which wakes the
-// loop at once.
+// The loop is about to wait for events: a tick owed is paid from the queue, behind what is queued
+// already, and the loop wakes at once for it.
 void LoopRunsDry()
 {
     if (paying || Owed().empty())
