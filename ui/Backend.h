@@ -15,6 +15,12 @@
 //     closes over another, ui::KeepFormsBlocked, which the backend makes, keeps the forms blocked.
 //   - Its application: TApplication's constructor, Initialize and RunMessageLoop; Run (show the main
 //     form, run the loop) and the teardown (the main form deleted with the application) are here.
+//   - Its timers call TTimer::Tick only once the input that waited when the period came has been
+//     handled, as Windows hands out a timer's message only when no other message waits: of several
+//     clicks queued behind a long handler, the last one's column is played, once.
+//   - Its test hooks (TestHooks.h, a library of their own) find the open boxes and count the paints
+//     themselves, from outside the backend; QueueClickForm leaves a click waiting in the platform's
+//     queue.
 #ifndef BACKEND_H
 #define BACKEND_H
 
