@@ -114,7 +114,20 @@ printf '"%s\\uninstall.exe" /S _?=%s\r\nexit /b %%errorlevel%%\r\n' "$install_di
   >"$scratch/in-place.bat"
 status=0
 wine cmd /c "$(winepath -w "$scratch/in-place.bat")" >/dev/null 2>&1 || status=$?
-[ "$status" -ne 0 ] || fail "the uninstaller ended with 0 while the game ran"
+[ "$status" -eq 2 ] || fail "the silent uninstaller ended with code $status while the game ran, not 2"
+# With a window, it says so in a box titled as the uninstaller is, and ends with 2 once the box is
+# closed. (Had it not refused, Enter would press Uninstall on its first page instead.)
+sed 's| /S | |' "$scratch/in-place.bat" >"$scratch/in-place-box.bat"
+wine cmd /c "$(winepath -w "$scratch/in-place-box.bat")" >/dev/null 2>&1 &
+asking=$!
+refusal=
+poll 60 eval 'refusal=$(xdotool search --onlyvisible --name "^$product Uninstall\$" 2>/dev/null | head -n1) && [ -n "$refusal" ]' \
+  || fail "the uninstaller showed no box while the game ran"
+poll 5 xdotool windowfocus --sync "$refusal" || fail "the uninstaller's box does not take the focus"
+xdotool key Return
+status=0
+wait "$asking" || status=$?
+[ "$status" -eq 2 ] || fail "the uninstaller ended with code $status after its box, not 2"
 wine "$install_dir_win\\uninstall.exe" /S || fail "the silent uninstaller's launcher ended with code $?"
 uninstaller_copies() {
   local pid
