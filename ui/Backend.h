@@ -98,6 +98,16 @@ public:
     static int Open();
 };
 
+// Shows the exception being handled (inside a catch) in the exception box; where that box cannot be
+// made, ShowBoxOutOfMemory. Never throws.
+void ShowExceptionBeingHandled() noexcept;
+
+// Made by the backend: the last resort when the exception box cannot be made, a box with the fixed
+// text "Out of memory.", the application's title and the stop icon, shown without allocating where
+// the platform can (Win32); elsewhere as near as the platform comes, down to a line on the standard
+// error. Never throws.
+void ShowBoxOutOfMemory() noexcept;
+
 // Made by the backend: takes the forms' input away again when a box has closed while another is
 // still open, where the platform's own box gives its owner the input back as it ends. The forms
 // take no input from the first box's opening until the outermost one closes.

@@ -2,6 +2,8 @@
 #include "Backend.h"
 #include "Dialogs.h"
 
+#include <exception>
+
 namespace ui {
 
 namespace {
@@ -29,6 +31,21 @@ void MessageBox(TForm *owner, const std::string &text, const std::string &captio
     request.cancel = true;
     const ModalBox open;
     ShowBox(request);
+}
+
+void ShowExceptionBeingHandled() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const std::exception &error) {
+            ShowException(error.what());
+        } catch (...) {
+            ShowException("Unknown exception");
+        }
+    } catch (...) {
+        ShowBoxOutOfMemory();
+    }
 }
 
 void ShowException(const std::string &message)

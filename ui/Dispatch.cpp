@@ -1,8 +1,6 @@
 #include "Dispatch.h"
 
-#include "Dialogs.h"
-
-#include <exception>
+#include "Backend.h"
 
 namespace ui {
 
@@ -10,20 +8,18 @@ namespace {
 int running = 0; // handlers running now, nested ones included
 }
 
-bool Dispatching() { return running > 0; }
+bool Dispatching() noexcept { return running > 0; }
 
-void Dispatch(const std::function<void()> &handler)
+void Dispatch(HandlerRef handler) noexcept
 {
     struct Running {
-        Running() { ++running; }
+        Running() noexcept { ++running; }
         ~Running() { --running; }
     } const counted;
     try {
         handler();
-    } catch (const std::exception &error) {
-        ShowException(error.what());
     } catch (...) {
-        ShowException("Unknown exception");
+        ShowExceptionBeingHandled();
     }
 }
 

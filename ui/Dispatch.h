@@ -1,16 +1,39 @@
 // The one place through which every event handler is called. An exception escaping a handler is
-// caught here, shown in the exception box, and the message loop goes on.
+// caught here, shown in the exception box, and the message loop goes on. Nothing on the way to the
+// handler and back allocates, and nothing escapes: when the exception box cannot be made (memory
+// exhausted), a box of fixed text says "Out of memory." instead.
 #ifndef DISPATCH_H
 #define DISPATCH_H
 
-#include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace ui {
 
-void Dispatch(const std::function<void()> &handler);
+// A handler to call, by reference: made at the call from any callable (a lambda), never copied,
+// allocating nothing. It lives no longer than the call it is made for.
+class HandlerRef {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, HandlerRef>>>
+    HandlerRef(F &&handler) noexcept
+        : object(const_cast<void *>(static_cast<const void *>(std::addressof(handler)))),
+          call(&Caller<std::remove_reference_t<F>>::Call)
+    {
+    }
+    void operator()() const { call(object); }
+
+private:
+    template <class F> struct Caller {
+        static void Call(void *handler) { (*static_cast<F *>(handler))(); }
+    };
+    void *object;
+    void (*call)(void *);
+};
+
+void Dispatch(HandlerRef handler) noexcept;
 
 // Whether a handler is running now (called through Dispatch, nested ones included).
-bool Dispatching();
+bool Dispatching() noexcept;
 
 }
 

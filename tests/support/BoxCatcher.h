@@ -6,6 +6,7 @@
 #ifndef BOXCATCHER_H
 #define BOXCATCHER_H
 
+#include "AllocationFailure.h"
 #include "TTimer.h"
 #include "TestHooks.h"
 
@@ -35,6 +36,8 @@ private:
 
     void Poll()
     {
+        // The catcher's own work allocates, also while a test makes every allocation fail.
+        const testalloc::Allowed allowed;
         const std::vector<CaughtBox> open = ui::testhooks::OpenBoxes();
         if (open.empty() || caught.count(open.back().serial) != 0)
             return;

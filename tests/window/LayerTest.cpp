@@ -8,6 +8,7 @@
 #include "TForm.h"
 #include "TTimer.h"
 #include "TestHooks.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,11 @@
 #include <climits>
 #include <clocale>
 #include <memory>
-#include <chrono>
 #include <stdexcept>
 
 namespace {
 
 using ui::testhooks::Picture;
-
-// Waits in the message loop until done() holds or five seconds have passed.
-template <class Done> void WaitFor(Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        ui::testhooks::ProcessEvents(10);
-}
 
 TEST(Resource, ReadsObjectsPropertiesAndValuesOfEveryKind)
 {

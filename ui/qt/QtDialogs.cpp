@@ -13,6 +13,8 @@
 #include <QLayout>
 #include <QMessageBox>
 
+#include <unistd.h>
+
 
 namespace {
 
@@ -75,6 +77,23 @@ void ShowBox(const BoxRequest &request)
                      request.owner != nullptr ? FormWidgetOf(*request.owner) : nullptr);
     box.setDefaultButton(QMessageBox::Ok);
     Run(box);
+}
+
+// Qt allocates for every box: the fixed-text box is tried, and where even it cannot be made, the
+// standard error has the line.
+void ShowBoxOutOfMemory() noexcept
+{
+    try {
+        UnwrappedBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
+                         QStringLiteral("Out of memory."), QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        const ModalBox open;
+        Run(box);
+    } catch (...) {
+        static const char line[] = "Out of memory.\n";
+        const ssize_t written = ::write(2, line, sizeof line - 1);
+        static_cast<void>(written);
+    }
 }
 
 // Qt's application-modal boxes keep the other windows blocked until the last of them closes.

@@ -13,6 +13,7 @@
 #include "WebBoxes.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -47,6 +48,18 @@ const std::vector<OpenBox> &OpenBoxes() { return Open(); }
 namespace ui {
 
 std::string ApplicationTitle() { return TitleFromFileName(web::Taken(web::tamlo_program_name())); }
+
+// The page's box is made of allocated texts: the fixed-text box is tried, and where even it cannot
+// be made, the standard error (the browser's console) has the line.
+void ShowBoxOutOfMemory() noexcept
+{
+    try {
+        const ModalBox open;
+        web::RunBox("Out of memory.", ApplicationTitle(), false, true);
+    } catch (...) {
+        std::fputs("Out of memory.\n", stderr);
+    }
+}
 
 // The page keeps the forms inert while any box is open.
 void KeepFormsBlocked() {}

@@ -36,6 +36,20 @@ std::string ApplicationTitle()
     return TitleFromFileName(win32::Utf8(path));
 }
 
+namespace {
+// The caption of the box of last resort, made at the start, while there is memory to make it.
+const std::wstring outofmemorycaption = win32::Wide(ApplicationTitle());
+}
+
+void ShowBoxOutOfMemory() noexcept
+{
+    // Fixed texts: nothing of the program's own is allocated on the way.
+    const ModalBox open;
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, L"Out of memory.", outofmemorycaption.c_str(),
+                MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : MB_APPLMODAL));
+}
+
 // A box enables its owner as it ends (Wine even while an outer box still holds that owner): the
 // forms are disabled again, as they were under the box that is still open.
 void KeepFormsBlocked() { EnumThreadWindows(GetCurrentThreadId(), DisableForm, 0); }
