@@ -8,10 +8,10 @@
 #include "TForm.h"
 #include "TTimer.h"
 #include "TestHooks.h"
-#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -36,6 +36,16 @@ void operator delete(void *block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
+// Turns the message loop until done() holds or five seconds have passed. The test hooks' timed wait
+// makes a timer of its own, which cannot be made while every allocation fails: this one only runs
+// what is pending, again and again.
+template <class Done> void TurnLoopUntil(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        ui::testhooks::ProcessEvents(0);
+}
+
 TEST(Exhaustion, HandlerFailingShowsTheBoxOfLastResortAndItsTimerTicksOn)
 {
     BoxCatcher catcher;
@@ -54,7 +64,7 @@ TEST(Exhaustion, HandlerFailingShowsTheBoxOfLastResortAndItsTimerTicksOn)
     };
     testing::internal::CaptureStderr();
     timer.SetInterval(10);
-    WaitFor([&] { return ticks >= 3; });
+    TurnLoopUntil([&] { return ticks >= 3; });
     timer.SetEnabled(false);
     testalloc::failing = false;
     const std::string said = testing::internal::GetCapturedStderr();

@@ -38,13 +38,18 @@ void PayOne()
 }
 
 // The loop is about to wait for events: a tick owed is paid from the queue, behind what is queued
-// already, and the loop wakes at once for it.
-void LoopRunsDry()
+// already, and the loop wakes at once for it. Where the queue cannot take it (memory exhausted),
+// it is paid at once: nothing escapes into Qt's loop, and the timers tick on.
+void LoopRunsDry() noexcept
 {
     if (paying || Owed().empty())
         return;
     paying = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), PayOne, Qt::QueuedConnection);
+    try {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), PayOne, Qt::QueuedConnection);
+    } catch (...) {
+        PayOne();
+    }
 }
 
 void Forget(TTimer *timer)
@@ -60,9 +65,13 @@ void Owe(TTimer *timer)
                          &QAbstractEventDispatcher::aboutToBlock, LoopRunsDry);
         watching = true;
     }
+    // Every timer has its place in the list already (its constructor made it): owing allocates
+    // nothing.
     if (std::find(Owed().begin(), Owed().end(), timer) == Owed().end())
         Owed().push_back(timer);
 }
+
+int timers = 0; // timers alive, each with a place of its own in Owed()
 
 } // namespace
 
@@ -72,12 +81,17 @@ int TicksOwed() { return static_cast<int>(Owed().size()); }
 
 TTimer::TTimer() : peer(std::make_unique<Peer>())
 {
+    Owed().reserve(static_cast<size_t>(++timers));
     peer->timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&peer->timer, &QTimer::timeout, [this] { Owe(this); });
     Update();
 }
 
-TTimer::~TTimer() { Forget(this); }
+TTimer::~TTimer()
+{
+    Forget(this);
+    --timers;
+}
 
 void TTimer::Update()
 {
