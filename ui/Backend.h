@@ -13,8 +13,15 @@
 //     returns when it is closed; ui::MessageBox and ui::ShowException (Dialogs.h) are written here
 //     on top of it, and every box passes through ui::ModalBox (box opened, box closed); when a box
 //     closes over another, ui::KeepFormsBlocked, which the backend makes, keeps the forms blocked.
+//     Where even the exception box cannot be made (memory exhausted), ui::ShowBoxOutOfMemory, which
+//     the backend makes, is the last resort; the way from a platform's event to a handler and back
+//     allocates nothing and lets no exception out.
+//   - Its form's peer owns the native window and destroys it (the peer goes after the controls,
+//     also when the form's constructor throws); a handler may delete its own form or timer, and the
+//     backend touches neither after a call that may have run one.
 //   - Its application: TApplication's constructor, Initialize and RunMessageLoop; Run (show the main
-//     form, run the loop) and the teardown (the main form deleted with the application) are here.
+//     form, run the loop) and the teardown (every form deleted with the application, the last
+//     created first) are here.
 //   - Its timers call TTimer::Tick only once the input that waited when the period came has been
 //     handled, as Windows hands out a timer's message only when no other message waits: of several
 //     clicks queued behind a long handler, the last one's column is played, once.
