@@ -1,13 +1,12 @@
 // The game's own start-up, as its program entry does it (application, main form, message loop),
 // with a probe that reports the main form's first paint and then closes the form, which ends the
-// loop. The probe sees the paint through the form layer alone: a timer of the layer ticking every
-// millisecond finds the form's paint count above zero once the first paint has run, on a turn of
-// the loop after it.
+// loop. The probe sees the paint through the form layer alone: it wraps the form's own paint
+// handler, and a timer of the layer ticking every millisecond reports on the first turn of the loop
+// after that paint has run.
 #include "Dialogs.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TTimer.h"
-#include "TestHooks.h"
 #include "startup_probe.h"
 
 #include <exception>
@@ -20,9 +19,16 @@ int main(int argc, char *argv[])
         Application.Initialize(TAMLO_APP_ID);
         TForm1 *Form1 = nullptr;
         Application.CreateForm(Form1);
+        bool painted = false;
+        const TNotifyEvent drawboard = Form1->OnPaint;
+        Form1->OnPaint = [&painted, drawboard](TObject *sender) {
+            if (drawboard)
+                drawboard(sender);
+            painted = true;
+        };
         TTimer probe;
         probe.OnTimer = [&](TObject *) {
-            if (ui::testhooks::PaintCount(*Form1) == 0)
+            if (!painted)
                 return;
             probe.SetEnabled(false);
             ReportFirstPaint(fd);

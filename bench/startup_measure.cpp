@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -77,15 +79,28 @@ double median(std::vector<double> values)
 
 }  // namespace
 
+int measure(int samples);
+
 int main(int argc, char **argv)
 {
     const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (getenv("XDG_RUNTIME_DIR") == nullptr) {
-        static char runtime[] = "/tmp/tamlo-startup-XXXXXX";
-        if (mkdtemp(runtime) != nullptr)
-            setenv("XDG_RUNTIME_DIR", runtime, 1);
+    // A private runtime directory for the children, removed again when the measurement ends.
+    static char runtime[] = "/tmp/tamlo-startup-XXXXXX";
+    const bool ownruntime = getenv("XDG_RUNTIME_DIR") == nullptr && mkdtemp(runtime) != nullptr;
+    if (ownruntime)
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
+    const int result = measure(samples);
+    if (ownruntime) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtime, ignored);
     }
+    return result;
+}
+
+// Runs each program once to warm up, then samples times over, and prints the medians.
+int measure(int samples)
+{
     const char *const programs[2] = {TAMLO_STARTUP_GAME, TAMLO_STARTUP_BARE};
     const char *const names[2] = {"game window (TForm1)", "bare Qt window"};
     // One warm-up run of each, so that both find the libraries and fonts in the page cache.
