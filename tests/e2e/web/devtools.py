@@ -203,12 +203,16 @@ class Browser:
         if os.geteuid() == 0:
             flags.append('--no-sandbox')
         self.log = open(os.path.join(self.profile, 'chromium.log'), 'w')
-        # The browser's own temporary files (its profile's lock among them) go with the profile.
+        # The browser's own temporary files (its profile's lock among them), and what it would keep
+        # in the user's configuration and cache folders (its crash reports' database), go with the
+        # profile.
         scratch = os.path.join(self.profile, 'tmp')
         os.mkdir(scratch)
+        private = dict(os.environ, TMPDIR=scratch, XDG_CONFIG_HOME=os.path.join(self.profile, 'config'),
+                       XDG_CACHE_HOME=os.path.join(self.profile, 'cache'))
         self.process = subprocess.Popen([CHROMIUM] + flags + ['about:blank'], stdout=self.log,
                                         stderr=subprocess.STDOUT, preexec_fn=_own_session_ended_with_us,
-                                        env=dict(os.environ, TMPDIR=scratch))
+                                        env=private)
         self.next_id = 0
         self.events = []
         try:
