@@ -100,10 +100,17 @@ public:
     ~ModalBox();
     ModalBox(const ModalBox &) = delete;
     ModalBox &operator=(const ModalBox &) = delete;
-
-    // How many boxes are open now, nested ones included.
-    static int Open();
 };
+
+// For TTimer::RemainingTime: the milliseconds from now until the next tick of a timer whose ticks
+// come one period apart from due, on the backend's clock. Ticks that came late do not move the
+// rhythm: due is moved on by whole periods until it is no longer past.
+template <class Milliseconds> int UntilNextTick(Milliseconds &due, Milliseconds now, int interval)
+{
+    while (due < now)
+        due += interval;
+    return static_cast<int>(due - now);
+}
 
 // Shows the exception being handled (inside a catch) in the exception box; where that box cannot be
 // made, ShowBoxOutOfMemory. Never throws.

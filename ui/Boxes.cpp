@@ -20,8 +20,6 @@ ModalBox::~ModalBox()
         KeepFormsBlocked();
 }
 
-int ModalBox::Open() { return openboxes; }
-
 void MessageBox(TForm *owner, const std::string &text, const std::string &caption)
 {
     BoxRequest request;

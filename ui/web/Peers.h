@@ -25,7 +25,6 @@ struct TForm::Peer {
     ~Peer();
     int handle = 0;
     TRect outer{};            // the designed place and outer size
-    long paints = 0;
     ui::FormEvents events;
 };
 

@@ -10,38 +10,20 @@
 
 #include "Backend.h"
 #include "Dialogs.h"
-#include "WebBoxes.h"
 
-#include <algorithm>
 #include <cstdio>
-
-namespace {
-
-std::vector<web::OpenBox> &Open()
-{
-    static std::vector<web::OpenBox> boxes;
-    return boxes;
-}
-
-} // namespace
 
 namespace web {
 
 // Shows one box and runs the loop until it is answered.
 void RunBox(const std::string &text, const std::string &caption, bool cancel, bool stopicon)
 {
-    static long serials = 0;
     const int box = web::tamlo_make_box(caption.c_str(), text.c_str(), cancel ? 1 : 0,
                                         stopicon ? 1 : 0);
-    Open().push_back({box, ++serials});
     web::RunUntil([box] { return web::AnswerOf(box) != 0; });
-    Open().erase(std::find_if(Open().begin(), Open().end(),
-                              [box](const web::OpenBox &open) { return open.handle == box; }));
     web::Unregister(box);
     web::tamlo_close_box(box);
 }
-
-const std::vector<OpenBox> &OpenBoxes() { return Open(); }
 
 }
 

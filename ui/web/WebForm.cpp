@@ -95,7 +95,6 @@ void Paint(TForm &form)
     TForm::Peer &peer = *form.GetPeer();
     if (!form.Visible())
         return;
-    ++peer.paints;
     tamlo_begin_paint(peer.handle, form.Color());
     TCanvas::Device device{peer.handle};
     peer.events.Paint(device);

@@ -5,7 +5,6 @@
 #include "Peers.h"
 
 #include "TestHooks.h"
-#include "WebBoxes.h"
 
 #include <emscripten.h>
 
@@ -29,6 +28,10 @@ EM_JS(int, tamlo_test_box_has, (int box, const char *selector),
 EM_JS(void, tamlo_test_enter_on_box, (int box), { TamloTest.enterOnBox(box); });
 EM_JS(int, tamlo_test_takes_input, (int form), { return TamloTest.takesInput(form) ? 1 : 0; });
 EM_JS(int, tamlo_test_form_count, (), { return document.querySelectorAll('.tamlo-form').length; });
+EM_JS(void, tamlo_test_count_paints, (), { TamloTest.countPaints(); });
+EM_JS(int, tamlo_test_paints, (int form), { return TamloTest.paints(form); });
+EM_JS(int, tamlo_test_box_count, (), { return TamloLayer.boxes.length; });
+EM_JS(int, tamlo_test_box_handle, (int i), { return TamloLayer.objects.indexOf(TamloLayer.boxes[i]); });
 }
 
 namespace ui::testhooks {
@@ -36,23 +39,25 @@ namespace ui::testhooks {
 struct TestApplication::Peer {};
 
 // Nothing to set up: the test page is the platform, at one device pixel per CSS pixel.
-TestApplication::TestApplication(int, char *[]) : peer(new Peer) {}
+TestApplication::TestApplication(int, char *[]) : peer(new Peer) { tamlo_test_count_paints(); }
 
 TestApplication::~TestApplication() { delete peer; }
 
 std::vector<Box> OpenBoxes()
 {
     std::vector<Box> boxes;
-    for (const web::OpenBox &open : web::OpenBoxes()) {
+    for (int i = 0; i < tamlo_test_box_count(); ++i) {
+        const int handle = tamlo_test_box_handle(i);
         Box box;
-        box.serial = open.serial;
-        box.text = web::Taken(tamlo_test_box_text(open.handle));
-        box.caption = web::Taken(tamlo_test_box_caption(open.handle));
-        box.ok = tamlo_test_box_has(open.handle, ".tamlo-box-ok") != 0;
-        box.cancel = tamlo_test_box_has(open.handle, ".tamlo-box-cancel") != 0;
-        box.okdefault = tamlo_test_box_has(open.handle, ".tamlo-box-ok.tamlo-box-default") != 0;
-        box.stopicon = tamlo_test_box_has(open.handle, ".tamlo-box-stop") != 0;
-        box.anyicon = tamlo_test_box_has(open.handle, ".tamlo-box-icon") != 0;
+        // The page never gives a handle out twice: it is the box's number for the whole run.
+        box.serial = handle;
+        box.text = web::Taken(tamlo_test_box_text(handle));
+        box.caption = web::Taken(tamlo_test_box_caption(handle));
+        box.ok = tamlo_test_box_has(handle, ".tamlo-box-ok") != 0;
+        box.cancel = tamlo_test_box_has(handle, ".tamlo-box-cancel") != 0;
+        box.okdefault = tamlo_test_box_has(handle, ".tamlo-box-ok.tamlo-box-default") != 0;
+        box.stopicon = tamlo_test_box_has(handle, ".tamlo-box-stop") != 0;
+        box.anyicon = tamlo_test_box_has(handle, ".tamlo-box-icon") != 0;
         boxes.push_back(box);
     }
     return boxes;
@@ -60,11 +65,11 @@ std::vector<Box> OpenBoxes()
 
 bool CloseInnermostBox()
 {
-    const std::vector<web::OpenBox> &open = web::OpenBoxes();
-    if (open.empty())
+    const int open = tamlo_test_box_count();
+    if (open == 0)
         return false;
     // The page queues the answer; the box's own loop takes it and closes the box.
-    tamlo_test_enter_on_box(open.back().handle);
+    tamlo_test_enter_on_box(tamlo_test_box_handle(open - 1));
     return true;
 }
 
@@ -89,7 +94,7 @@ Picture ScreenPicture(const TForm &form)
 
 int FormWindowCount() { return tamlo_test_form_count(); }
 
-long PaintCount(const TForm &form) { return form.GetPeer()->paints; }
+long PaintCount(const TForm &form) { return tamlo_test_paints(form.GetPeer()->handle); }
 
 void ProcessEvents(int milliseconds)
 {

@@ -24,9 +24,5 @@ int TTimer::RemainingTime() const
 {
     if (!Ticking())
         return -1;
-    const double now = web::tamlo_now();
-    // Ticks come one period apart; a late one makes the next due a period after the last due.
-    while (peer->due < now)
-        peer->due += interval;
-    return static_cast<int>(peer->due - now);
+    return ui::UntilNextTick(peer->due, web::tamlo_now(), interval);
 }

@@ -52,7 +52,23 @@ var TamloTest = (function () {
     }
   }
 
+  // Paints counted per form, by a wrap of the layer's beginPaint that the test application puts on
+  // (the page's scripts are loaded in no set order, so not before it asks).
+  const paints = new Map();
+
   return {
+    countPaints: function () {
+      if (TamloLayer.beginPaint.counted)
+        return;
+      const beginPaint = TamloLayer.beginPaint;
+      TamloLayer.beginPaint = function (h, colour) {
+        paints.set(h, (paints.get(h) || 0) + 1);
+        return beginPaint.call(this, h, colour);
+      };
+      TamloLayer.beginPaint.counted = true;
+    },
+    paints: function (form) { return paints.get(form) || 0; },
+
     reply: function (id, value) {
       const resolve = pending.get(id);
       pending.delete(id);

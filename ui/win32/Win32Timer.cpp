@@ -105,9 +105,5 @@ int TTimer::RemainingTime() const
 {
     if (!Ticking())
         return -1;
-    const LONGLONG now = win32::NowMilliseconds();
-    // Ticks come one period apart; a late one makes the next due a period after the last due.
-    while (peer->due < now)
-        peer->due += interval;
-    return static_cast<int>(peer->due - now);
+    return ui::UntilNextTick(peer->due, win32::NowMilliseconds(), interval);
 }
