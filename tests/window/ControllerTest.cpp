@@ -1,7 +1,7 @@
 // The match controller driven through the real window: Start Game's settings, the three modes
 // played tick by tick, status texts, invalid moves, results and the timer's rate.
 #include "FormFixture.h"
-
+#include "WaitFor.h"
 
 #include <chrono>
 #include <climits>
@@ -261,7 +261,7 @@ TEST_P(Delays, ZeroOrNegativeStopsTheTwoComputerMatch)
     Mode(form.hh);
     Mode(form.cc);
     Click(3);
-    ui::testhooks::ProcessEvents(300);
+    ASSERT_TRUE(WitnessTicks(200, 2)); // longer than any interval the match's timer could have
     EXPECT_FALSE(form.Timer1->Ticking());
     EXPECT_EQ(Discs(), 0);
 }

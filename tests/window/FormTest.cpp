@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "FormFixture.h"
 #include "TTimer.h"
+#include "WaitFor.h"
 
 #include <sstream>
 
@@ -227,10 +228,14 @@ TEST_F(FormTest, AboutBoxHasThreeLinesAndTheTimerGoesOnBehindIt)
     Mode(form.cc);
     form.delay->SetText("20");
     Start();
-    int discsinside = 0;
-    boxes.inside = [&](const CaughtBox &) {
-        ui::testhooks::ProcessEvents(150);
-        discsinside = Discs();
+    // Under About the computers go on until a new disc falls; a result box could come only later.
+    bool playedinside = false;
+    boxes.inside = [&](const CaughtBox &box) {
+        if (box.caption != "About" || !form.gameon)
+            return;
+        const int before = Discs();
+        WaitFor([&] { return !form.gameon || Discs() > before; });
+        playedinside = !form.gameon || Discs() > before;
     };
     form.Button2->Click();
     boxes.inside = nullptr;
@@ -249,7 +254,7 @@ TEST_F(FormTest, AboutBoxHasThreeLinesAndTheTimerGoesOnBehindIt)
     EXPECT_NE(lines[0].find("2001"), std::string::npos);
     EXPECT_NE(lines[0].find("TAMLO Verdisk"), std::string::npos);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 3), " by");
-    EXPECT_GT(discsinside, 0);
+    EXPECT_TRUE(playedinside);
 }
 
 // A box that a tick opens over the About box, as a match's result does: the window takes no input

@@ -407,7 +407,7 @@ TEST(Timer, ZeroIntervalDeliversNoTicks)
     int ticks = 0;
     timer.OnTimer = [&](TObject *) { ++ticks; };
     timer.SetInterval(0);
-    ui::testhooks::ProcessEvents(100);
+    ASSERT_TRUE(WitnessTicks(10, 3));
     EXPECT_EQ(ticks, 0);
 }
 
@@ -486,7 +486,7 @@ TEST(Timer, BoxOpenedElsewhereDoesNotStopTheTicks)
     int ticksinside = 0;
     catcher.inside = [&](const CaughtBox &) {
         const int before = ticks;
-        ui::testhooks::ProcessEvents(100);
+        WaitFor([&] { return ticks > before; });
         ticksinside = ticks - before;
     };
     ui::MessageBox(nullptr, "About", "About");
