@@ -82,6 +82,8 @@ def ico_entry(picture, size):
         image.save(single, 'ICO', sizes=[(size, size)])
     data = single.getvalue()
     entry = bytearray(data[6:22])
+    # One colour plane, as Windows' own icon files say (Pillow leaves it 0).
+    entry[4:6] = struct.pack('<H', 1)
     length, offset = struct.unpack('<II', entry[8:16])
     return entry, data[offset:offset + length]
 
