@@ -51,6 +51,8 @@ add_custom_command(
   COMMENT "Staging the stripped tamlo.exe for the Windows packages"
   VERBATIM)
 set(staged ${TAMLO_STAGE_DIR}/tamlo.exe ${TAMLO_STAGE_DIR}/LICENSE.txt ${TAMLO_STAGE_DIR}/README.txt)
+# The program as the packages hold it, stripped; the build tree's window/tamlo.exe stays as built.
+add_custom_target(tamlo_stage DEPENDS ${staged})
 
 add_custom_command(
   OUTPUT ${TAMLO_WINDOWS_ZIP}
