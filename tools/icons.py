@@ -17,6 +17,7 @@
 # an argument is out of range, or a file cannot be written.
 import io
 import os
+import re
 import struct
 import sys
 
@@ -43,10 +44,18 @@ def number(text, low, high):
 
 
 def read_picture(path):
+    """The picture as RGBA. Pillow's XPM reader takes every line after the colours for a row of
+    pixels, so the C comments between them (such as /* pixels */) are left out before it reads."""
     try:
-        picture = Image.open(path)
+        with open(path, 'rb') as f:
+            text = f.read()
+        marker = b'/* XPM */'
+        if not text.startswith(marker):
+            fail('%s is not an XPM picture' % path)
+        text = marker + re.sub(rb'[ \t]*/\*.*?\*/[ \t]*\n?', b'', text[len(marker):], flags=re.S)
+        picture = Image.open(io.BytesIO(text), formats=['XPM'])
         picture.load()
-    except (OSError, SyntaxError) as error:
+    except (OSError, SyntaxError, ValueError) as error:
         fail('cannot read %s: %s' % (path, error))
     if len(picture.convert('RGBA').getcolors(256) or ()) > 16:
         fail('%s has more than 16 colours' % path)
@@ -54,7 +63,13 @@ def read_picture(path):
 
 
 def scaled(picture, size):
-    return picture.resize((size, size), Image.Resampling.NEAREST)
+    """The picture at size x size, each pixel the source pixel under its top left corner (Pillow's
+    nearest neighbour takes the one under its centre, which shifts a picture made smaller)."""
+    source = picture.load()
+    out = Image.new('RGBA', (size, size))
+    out.putdata([source[x * picture.width // size, y * picture.height // size]
+                 for y in range(size) for x in range(size)])
+    return out
 
 
 def save(image, path, kind, **options):
@@ -85,7 +100,14 @@ def ico_entry(picture, size):
     # One colour plane, as Windows' own icon files say (Pillow leaves it 0).
     entry[4:6] = struct.pack('<H', 1)
     length, offset = struct.unpack('<II', entry[8:16])
-    return entry, data[offset:offset + length]
+    picture = data[offset:offset + length]
+    if size <= LARGEST_BITMAP:
+        # Pillow 9 writes the transparency mask's rows unpadded; a bitmap's rows are padded to 32
+        # bits, and readers take the mask so. The picture is opaque: the mask is all zeros.
+        unpadded, padded = (size + 7) // 8 * size, (size + 31) // 32 * 4 * size
+        picture = picture[:len(picture) - unpadded] + bytes(padded)
+        entry[8:12] = struct.pack('<I', len(picture))
+    return entry, picture
 
 
 def write_ico(picture, path, sizes):
