@@ -141,7 +141,6 @@ class Browser:
             shutil.rmtree(self.scratch, ignore_errors=True)
             raise AssertionError('chromium did not start: %s' % error) from error
         self.first = self.driver.current_window_handle
-        self.logs = []
 
     def log(self):
         """What the browser logged since the last call: dicts of level, source and message."""
