@@ -90,7 +90,8 @@ case "${1:-}" in
   unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
   started=
   for try in 1 2 3; do
-    if launch_xvfb "$state"; then started=1; break; fi
+    launch_xvfb "$state" && { started=1; break; }
+    [ $? -eq 2 ] && exit 1
   done
   [ -n "$started" ] || { echo "wine-run.sh: no Xvfb answered on its display in three tries" >&2; exit 1; }
   echo "$xvfb_pid" >"$state/xvfb.pid"

@@ -17,17 +17,21 @@ display_answers() {
   xdpyinfo -display "$1" >/dev/null 2>&1
 }
 
-# launch_xvfb DIR: starts one Xvfb that chooses a free display itself and writes its number to a
-# descriptor once it listens, so tests running at the same time never race for a number. Sets
-# xvfb_pid and xvfb_display when that server answers on its display, within 30 s (a loaded machine
-# of two cores can be slow); otherwise ends it and returns 1. Its log is DIR/xvfb.log.
+# launch_xvfb DIR: starts one Xvfb that chooses a free display itself (the first number whose
+# sockets it can take; this Xvfb writes no lock file) and writes the number to a descriptor once it
+# listens. Sets xvfb_pid and xvfb_display when that server, still running, answers on its display
+# within 30 s (a loaded machine of two cores can be slow); otherwise ends it, prints its log and
+# returns 1, or 2 when Xvfb or xdpyinfo is missing. Its log is DIR/xvfb.log.
 launch_xvfb() {
-  local dir=$1 number
+  local dir=$1 number tool
+  for tool in Xvfb xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/deps.sh test installs xvfb and x11-utils)" >&2; return 2; }
+  done
   rm -f "$dir/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null >"$dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   xvfb_display=
-  poll 30 eval '[ -s "$dir/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null'
+  poll 30 eval '[ -s "$dir/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null' || true
   number=$(head -n1 "$dir/display" 2>/dev/null || true)
   # The server's own number, and a server that answers on it while it is still the one running.
   if [ -n "$number" ] && poll 30 display_answers ":$number" && kill -0 "$xvfb_pid" 2>/dev/null; then
@@ -53,10 +57,8 @@ start_xvfb() {
   local dir=$1 try
   unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
   for try in 1 2 3; do
-    if launch_xvfb "$dir"; then
-      export DISPLAY=$xvfb_display
-      return 0
-    fi
+    launch_xvfb "$dir" && { export DISPLAY=$xvfb_display; return 0; }
+    [ $? -eq 2 ] && fail "no X server can be started"
   done
   fail "no Xvfb answered on its display in three tries"
 }
