@@ -138,8 +138,13 @@ class Browser:
         try:
             self.driver = webdriver.Chrome(service=service, options=options)
         except BaseException as error:
+            try:
+                with open(self.log_path, errors='replace') as f:
+                    said = f.read()[-3000:]
+            except OSError:
+                said = '(ChromeDriver wrote no log)'
             shutil.rmtree(self.scratch, ignore_errors=True)
-            raise AssertionError('chromium did not start: %s' % error) from error
+            raise AssertionError('chromium did not start: %s\nChromeDriver\'s log ends:\n%s' % (error, said)) from error
         self.first = self.driver.current_window_handle
 
     def log(self):
