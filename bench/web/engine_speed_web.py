@@ -15,6 +15,8 @@ import subprocess
 import sys
 import time
 
+# The modules beside are imported from the source tree, which the tests never write into.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'e2e', 'web'))
 import chromium  # noqa: E402
 

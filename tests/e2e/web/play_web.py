@@ -14,6 +14,8 @@ import re
 import sys
 import unittest
 
+# The modules beside are imported from the source tree, which the tests never write into.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium  # noqa: E402
 from chromium import poll  # noqa: E402
