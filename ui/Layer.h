@@ -12,6 +12,7 @@
 
 class TControl;
 class TForm;
+class TRadioButton;
 class TTimer;
 
 namespace ui {
@@ -43,7 +44,7 @@ void SetMainForm(TForm *form);
 std::vector<TControl *> TabOrder(const TForm &form);
 // The form's radio buttons in the order the arrow keys go through them: those outside the tab
 // order first, then by tab order, each in the resource's order among equals.
-std::vector<class TRadioButton *> RadioGroup(const TForm &form);
+std::vector<TRadioButton *> RadioGroup(const TForm &form);
 // Tab stops at every control of the tab order but the radio buttons that are not checked.
 void UpdateTabStops(const TForm &form);
 

@@ -29,11 +29,11 @@ std::string CaptionOf(const TResourceObject &object) { return object.Text("Capti
 
 } // namespace
 
-TControl::TControl(TForm *form, const TResourceObject &object, ui::driver::ControlKind controlkind,
-                   const std::string &text, bool state)
-    : owner(form), name(object.name), taborder(object.Number("TabOrder", -1)), kind(controlkind),
+TControl::TControl(TForm *ownerform, const TResourceObject &object,
+                   ui::driver::ControlKind controlkind, const std::string &text, bool state)
+    : form(ownerform), name(object.name), taborder(object.Number("TabOrder", -1)), kind(controlkind),
       handle(ui::NewHandle()),
-      native(ui::driver::MakeControl(form->NativeWindow(),
+      native(ui::driver::MakeControl(ownerform->NativeWindow(),
                                      SpecOf(object, handle, controlkind, text, state)))
 {
     ui::Register(handle, this);

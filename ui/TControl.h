@@ -32,7 +32,7 @@ public:
     TNotifyEvent OnClick;
 
     // The form the control is on.
-    TForm *Owner() const { return owner; }
+    TForm *Owner() const { return form; }
     ui::driver::ControlKind Kind() const { return kind; }
     // The layer's name for the control, by which the backend reports its events.
     ui::Handle Handle() const { return handle; }
@@ -45,7 +45,7 @@ protected:
              const std::string &text, bool state);
 
 private:
-    TForm *owner;
+    TForm *form;
     std::string name;
     int taborder;
     ui::driver::ControlKind kind;
