@@ -23,6 +23,7 @@ std::vector<Box> OpenBoxes()
         box.stopicon = open->spec.stopicon;
         box.anyicon = open->spec.stopicon;
         box.shown = open->native != nullptr && driver::BoxShown(open->native);
+        box.takesinput = open->native != nullptr && driver::BoxTakesInput(open->native);
         boxes.push_back(box);
     }
     if (driver::LastResortOpen()) {
@@ -33,7 +34,7 @@ std::vector<Box> OpenBoxes()
         box.ok = true;
         box.okdefault = true;
         box.stopicon = box.anyicon = true;
-        box.shown = true;
+        box.shown = box.takesinput = true;
         boxes.push_back(box);
     }
     return boxes;
@@ -50,6 +51,16 @@ bool CloseInnermostBox()
         return false;
     driver::PressOk(open.back()->native);
     return true;
+}
+
+bool ClickOk(long serial)
+{
+    for (modal::OpenBox *open : modal::Open())
+        if (open->handle == serial && open->native != nullptr) {
+            driver::ClickOk(open->native);
+            return true;
+        }
+    return false;
 }
 
 bool TakesInput(const TForm &form) { return ui::driver::InputEnabled(form.NativeWindow()); }

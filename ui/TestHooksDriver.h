@@ -12,6 +12,11 @@ namespace ui::testhooks::driver {
 bool BoxShown(const ui::driver::Box *box);
 // Closes the box with OK, as Enter on it does, through the platform's own event path.
 void PressOk(ui::driver::Box *box);
+// Whether the platform lets the user's input reach the box now.
+bool BoxTakesInput(const ui::driver::Box *box);
+// Clicks the box's OK button as a user would, through the platform's routing of input (which a
+// blocked box does not let through).
+void ClickOk(ui::driver::Box *box);
 // The box of last resort ("Out of memory."), which the layer's list of boxes does not hold since it
 // is made without the layer's memory: whether it is open, and closing it with OK.
 bool LastResortOpen();

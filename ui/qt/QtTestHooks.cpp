@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+
+#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 
@@ -73,6 +76,21 @@ void PressOk(ui::driver::Box *box)
     QCoreApplication::sendEvent(shown, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(shown, &release);
+}
+
+bool BoxTakesInput(const ui::driver::Box *box)
+{
+    return box->box != nullptr && !qt::Blocked(box->box.data());
+}
+
+void ClickOk(ui::driver::Box *box)
+{
+    QMessageBox *shown = box->box.data();
+    if (shown == nullptr || shown->button(QMessageBox::Ok) == nullptr)
+        return;
+    QAbstractButton *ok = shown->button(QMessageBox::Ok);
+    // Through the application, whose filters see it first, as they see a user's click.
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
 }
 
 // Qt's box of last resort runs its own loop; the tests see it on the standard error.
@@ -183,19 +201,37 @@ void ClickForm(TForm &form, TMouseButton button, int x, int y)
     QTest::mouseClick(FormWidgetOf(form), QtButton(button), Qt::NoModifier, QPoint(x, y));
 }
 
+void PressAndRelease(TForm &form, TMouseButton button, int pressx, int pressy, int releasex,
+                     int releasey)
+{
+    // To the form's window, which finds the widget under the press, keeps the pointer for it and
+    // hands it the release, as it does with a user's.
+    QWidget *widget = FormWidgetOf(form);
+    QWindow *window = widget->windowHandle();
+    const Qt::MouseButton which = QtButton(button);
+    const QPointF press(pressx, pressy), release(releasex, releasey);
+    QMouseEvent down(QEvent::MouseButtonPress, press, press, widget->mapToGlobal(press), which,
+                     which, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, release, widget->mapToGlobal(release),
+                   which, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &up);
+    ProcessEvents(0);
+}
+
 void QueueClickForm(TForm &form, TMouseButton button, int x, int y)
 {
-    // The form's window takes the press and the release as the platform's: it finds the widget,
-    // grabs the pointer for it and delivers them.
+    // Into the queue where the platform keeps the windowing system's input, as a user's clicks
+    // wait there behind a long handler: Qt hands it out after its own timers' events.
     QWidget *widget = FormWidgetOf(form);
     QWindow *window = widget->windowHandle();
     const QPointF at(x, y);
     const QPointF global = widget->mapToGlobal(at);
     const Qt::MouseButton which = QtButton(button);
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, at, global,
-                                                        which, which, Qt::NoModifier));
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global,
-                                                        which, Qt::NoButton, Qt::NoModifier));
+    QWindowSystemInterface::handleMouseEvent(window, at, global, which, which,
+                                             QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(window, at, global, Qt::NoButton, which,
+                                             QEvent::MouseButtonRelease);
 }
 
 void ClickControl(TControl &control)
