@@ -67,6 +67,11 @@ struct WindowSpec {
     std::string face;       // the designed font face
     int fontheight = -11;   // negative: the characters' height without the leading, in pixels
     std::string charset;    // "DEFAULT_CHARSET" and the like
+    // Where the platform cannot draw the designed face as designed (not installed, or a scaled
+    // screen, which a bitmap face cannot follow), this face of this height keeps every caption
+    // inside its designed width.
+    std::string fallbackface;
+    int fallbackheight = -10;
     TRect outer{};          // the designed place and outer size on the screen
     int clientwidth = 0;    // the client area inside the designed frame, for a platform that
     int clientheight = 0;   // does not know its frame until the window is shown

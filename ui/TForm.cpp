@@ -55,6 +55,9 @@ ui::driver::WindowSpec SpecOf(const TResourceObject &form, ui::Handle handle, TC
     spec.face = form.Text("Font.Name", "MS Sans Serif");
     spec.fontheight = form.Number("Font.Height", -11);
     spec.charset = form.Name("Font.Charset", "DEFAULT_CHARSET");
+    // Liberation Sans, one pixel below the designed height, for the designed 8-point face.
+    spec.fallbackface = "Liberation Sans";
+    spec.fallbackheight = spec.fontheight < 0 ? spec.fontheight + 1 : spec.fontheight - 1;
     const int left = form.Number("Left", 0), top = form.Number("Top", 0);
     const int width = form.Number("Width", 320), height = form.Number("Height", 240);
     spec.outer = TRect{left, top, left + width, top + height};

@@ -42,24 +42,17 @@ TShiftState ShiftOf(const QMouseEvent *event)
 // Wine's copy of the bitmap face the forms were designed in.
 const char designedfacefile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 
-// The font for a face and height (negative: the characters' height without the leading, in pixels)
-// as the forms were designed. The designed face is a bitmap font: where Wine's copy of it is
-// installed and the screen is not scaled, it draws every caption exactly as designed. Elsewhere
-// (a bitmap face cannot grow with a scaled screen) Liberation Sans one pixel below the designed
-// height keeps every caption inside its designed width.
-QFont FontFor(const std::string &face, int height)
+// The window's font: the designed face is a bitmap font, which Wine's copy of it draws exactly as
+// designed where it is installed and the screen is not scaled; elsewhere the spec's fallback.
+QFont FontFor(const ui::driver::WindowSpec &spec)
 {
     static const bool designedinstalled =
         QFile::exists(QString::fromLatin1(designedfacefile)) &&
         QFontDatabase::addApplicationFont(QString::fromLatin1(designedfacefile)) >= 0;
-    QString family = QString::fromStdString(face);
-    int pixels = std::abs(height);
-    if (face == "MS Sans Serif" && !(designedinstalled && qApp->devicePixelRatio() <= 1.0)) {
-        family = QStringLiteral("Liberation Sans");
-        pixels -= 1;
-    }
-    QFont font(family);
-    font.setPixelSize(pixels);
+    const bool designed = spec.face != "MS Sans Serif" ||
+                          (designedinstalled && qApp->devicePixelRatio() <= 1.0);
+    QFont font(QString::fromStdString(designed ? spec.face : spec.fallbackface));
+    font.setPixelSize(std::abs(designed ? spec.fontheight : spec.fallbackheight));
     return font;
 }
 
@@ -183,7 +176,7 @@ Window *MakeWindow(const WindowSpec &spec)
     palette.setColor(QPalette::Window, qt::QtColor(spec.color));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-    widget->setFont(FontFor(spec.face, spec.fontheight));
+    widget->setFont(FontFor(spec));
     widget->setWindowIcon(QIcon(QPixmap(MainIconPicture())));
     widget->move(outer.topLeft());
     widget->resize(spec.clientwidth, spec.clientheight);
