@@ -22,7 +22,7 @@ std::vector<OpenBox *> &Stack()
 
 // Every form and every box takes input as the stack says: the forms when no box is open, the
 // innermost box alone otherwise.
-void Block() noexcept
+void Block()
 {
     const bool any = !Stack().empty();
     for (TForm *form : Forms())
@@ -45,9 +45,14 @@ public:
         if (box.native != nullptr)
             driver::CloseBox(box.native);
         Stack().erase(std::remove(Stack().begin(), Stack().end(), &box), Stack().end());
-        Block();
-        if (!Stack().empty() && Stack().back()->native != nullptr)
-            driver::RaiseBox(Stack().back()->native);
+        // Taking input away allocates nothing once it has been taken: what remains open had it
+        // taken when it opened.
+        try {
+            Block();
+            if (!Stack().empty() && Stack().back()->native != nullptr)
+                driver::RaiseBox(Stack().back()->native);
+        } catch (...) {
+        }
     }
     OnStack(const OnStack &) = delete;
     OnStack &operator=(const OnStack &) = delete;

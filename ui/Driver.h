@@ -172,35 +172,36 @@ void Fill(Surface &surface, TColor color, const TRect &rect);
 
 } // namespace driver
 
-// What a driver reports: each call translates one platform event.
+// What a driver reports: each call translates one platform event. None of them throws: what a
+// handler lets escape is shown in the exception box, and the loop goes on.
 namespace events {
 
 // A mouse button went down on the form's free area (target: the form) or on a control (target:
 // the control).
-void Pressed(Handle target, TMouseButton button);
+void Pressed(Handle target, TMouseButton button) noexcept;
 // A button came up on the form's window, or on a control's; x and y relative to the form's client
 // area (negative left of or above it). Also outside the window, where the platform keeps sending
 // the pointer to the window a button went down on.
-void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y);
+void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y) noexcept;
 // The platform took the pointer from the form between a press and its release.
-void CaptureLost(Handle form);
+void CaptureLost(Handle form) noexcept;
 // A control was clicked: with the mouse, or with Space. A radio button or check box has changed
 // state already.
-void Clicked(Handle control);
+void Clicked(Handle control) noexcept;
 // Keys the layer gives a meaning to, pressed on the focused control; the platform's own handling of
 // them is suppressed.
 enum class Key { enter, up, down, left, right };
-void KeyPressed(Handle control, Key key);
+void KeyPressed(Handle control, Key key) noexcept;
 // Inside the platform's paint of the form's window, with what it draws on.
-void Paint(Handle form, driver::Surface &surface);
-void Resized(Handle form);
+void Paint(Handle form, driver::Surface &surface) noexcept;
+void Resized(Handle form) noexcept;
 // The user asked to close the form's window (its close button, Alt+F4, the task bar): the window
 // stays as it is until the layer decides.
-void CloseAsked(Handle form);
-void TimerDue(Handle timer);
-void BoxAnswered(Handle box, bool ok);
+void CloseAsked(Handle form) noexcept;
+void TimerDue(Handle timer) noexcept;
+void BoxAnswered(Handle box, bool ok) noexcept;
 // A loop the platform runs itself (a native box's) has handled what waited and is about to wait.
-void LoopIdle();
+void LoopIdle() noexcept;
 
 } // namespace events
 

@@ -27,6 +27,10 @@ struct FormEvents {
     static void Pressed(TForm &form, Handle target, TMouseButton button)
     {
         TForm::Press &press = PressOf(form, button);
+        if (!TakesInput(form)) {
+            press = TForm::Press{};
+            return;
+        }
         press.target = target;
         press.clickable = target == form.handle;
     }
@@ -79,6 +83,22 @@ struct FormEvents {
             Dispatch([&form] { form.OnResize(&form); });
     }
 
+    static void Clicked(TControl &control)
+    {
+        if (auto *radio = dynamic_cast<TRadioButton *>(&control)) {
+            // A radio button that is not checked was not clicked (one that takes the focus says so
+            // on some platforms); a checked one unchecks the rest of its group.
+            if (!radio->Checked())
+                return;
+            const Lifeline::Watch watch(control.Owner()->lifeline);
+            Dispatch([radio] { radio->SetChecked(true); });
+            if (watch.Ended())
+                return;
+        }
+        if (control.OnClick)
+            Dispatch([&control] { control.OnClick(&control); });
+    }
+
     static bool TakesInput(const TForm &form) { return form.loaded && !modal::Any(); }
 };
 
@@ -122,41 +142,31 @@ void MoveInGroup(TRadioButton &from, int step)
 
 namespace events {
 
-void Pressed(Handle target, TMouseButton button)
+void Pressed(Handle target, TMouseButton button) noexcept
 {
     if (TForm *form = FormOf(target))
         FormEvents::Pressed(*form, target, button);
 }
 
-void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y)
+void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y) noexcept
 {
     if (TForm *form = FormOf(target))
         FormEvents::Released(*form, target, button, shift, x, y);
 }
 
-void CaptureLost(Handle form)
+void CaptureLost(Handle form) noexcept
 {
     if (TForm *found = FormNamed(form))
         FormEvents::CaptureLost(*found);
 }
 
-void Clicked(Handle handle)
+void Clicked(Handle handle) noexcept
 {
-    TControl *control = InputControl(handle);
-    if (control == nullptr)
-        return;
-    if (auto *radio = dynamic_cast<TRadioButton *>(control)) {
-        // A radio button that is not checked was not clicked (one that takes the focus says so on
-        // some platforms); a checked one unchecks the rest of its group.
-        if (!radio->Checked())
-            return;
-        radio->SetChecked(true);
-    }
-    if (control->OnClick)
-        Dispatch([control] { control->OnClick(control); });
+    if (TControl *control = InputControl(handle))
+        FormEvents::Clicked(*control);
 }
 
-void KeyPressed(Handle handle, Key key)
+void KeyPressed(Handle handle, Key key) noexcept
 {
     TControl *control = InputControl(handle);
     if (control == nullptr)
@@ -168,42 +178,43 @@ void KeyPressed(Handle handle, Key key)
         return;
     }
     if (auto *radio = dynamic_cast<TRadioButton *>(control)) {
-        if (key == Key::down || key == Key::right)
-            MoveInGroup(*radio, 1);
-        else if (key == Key::up || key == Key::left)
-            MoveInGroup(*radio, -1);
+        const int step = key == Key::down || key == Key::right ? 1
+                         : key == Key::up || key == Key::left  ? -1
+                                                                : 0;
+        if (step != 0)
+            Dispatch([radio, step] { MoveInGroup(*radio, step); });
     }
 }
 
-void Paint(Handle form, driver::Surface &surface)
+void Paint(Handle form, driver::Surface &surface) noexcept
 {
     if (TForm *found = FormNamed(form))
         FormEvents::Paint(*found, surface);
 }
 
-void Resized(Handle form)
+void Resized(Handle form) noexcept
 {
     if (TForm *found = FormNamed(form))
         FormEvents::Resized(*found);
 }
 
-void CloseAsked(Handle form)
+void CloseAsked(Handle form) noexcept
 {
     TForm *found = FormNamed(form);
     if (found != nullptr && FormEvents::TakesInput(*found))
         found->Close();
 }
 
-void TimerDue(Handle timer)
+void TimerDue(Handle timer) noexcept
 {
     if (TTimer *found = TimerNamed(timer))
         if (found->Ticking())
             loop::Owe(*found);
 }
 
-void BoxAnswered(Handle box, bool ok) { modal::Answered(box, ok); }
+void BoxAnswered(Handle box, bool ok) noexcept { modal::Answered(box, ok); }
 
-void LoopIdle() { loop::PayOne(); }
+void LoopIdle() noexcept { loop::PayOne(); }
 
 }
 
