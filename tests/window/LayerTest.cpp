@@ -385,7 +385,7 @@ TEST(Canvas, ShapesReachingTheEndsOfTheIntsDrawTheirPartInsideTheClientArea)
 {
     const int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
     ShapeForm form;
-    form.shape = [max, min](TCanvas *c) {
+    form.shape = [](TCanvas *c) {
         c->Brush->Color = clBlue;
         c->Rectangle(min, min, max, max);         // its outline far outside: all blue inside
         c->Brush->Color = clRed;
