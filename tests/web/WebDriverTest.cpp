@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -151,6 +152,53 @@ TEST(WebBoxes, ABoxThatCannotBeMadeLeavesNothingBehind)
     EXPECT_TRUE(opens());
     closer.SetEnabled(false);
     EXPECT_EQ(tamlo_test_box_elements(), 0);
+    EXPECT_TRUE(ui::testhooks::TakesInput(form));
+}
+
+// A handler fails and the exception box cannot be made either: the box of last resort says so over
+// the forms, which take no input meanwhile, timers tick on under it, and once it is closed nothing
+// of it is left and the forms take input again.
+TEST(WebBoxes, TheBoxOfLastResortBlocksTheFormsUntilItCloses)
+{
+    ButtonForm form;
+    int seen = 0;
+    bool blocked = false, shown = false;
+    TTimer closer;
+    closer.OnTimer = [&](TObject *) {
+        const auto open = ui::testhooks::OpenBoxes();
+        if (open.empty())
+            return;
+        if (open.back().text == "Out of memory." && ++seen == 3) {
+            blocked = !ui::testhooks::TakesInput(form);
+            shown = tamlo_test_box_elements() > 0;
+        }
+        if (open.back().text != "Out of memory." || seen >= 3)
+            ui::testhooks::CloseInnermostBox();
+    };
+    closer.SetInterval(5);
+    // The first box leaves the layer's list room for one (as above).
+    ui::MessageBox(&form, "Invalid Move !", "Message");
+    bool thrown = false;
+    TTimer failing;
+    const int records = tamlo_test_page_records();
+    failing.OnTimer = [&](TObject *) {
+        if (thrown)
+            return;
+        thrown = true;
+        failingsize = sizeof(ui::driver::Box);
+        throw std::runtime_error("Broken");
+    };
+    failing.SetInterval(5);
+    WaitFor([&] { return seen >= 3 && ui::testhooks::OpenBoxes().empty(); });
+    failing.SetEnabled(false);
+    closer.SetEnabled(false);
+    failingsize = 0;
+    EXPECT_GE(seen, 3) << "the box of last resort never showed, or the timer stopped under it";
+    EXPECT_TRUE(blocked) << "the form took input under the box of last resort";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui::testhooks::OpenBoxes().empty());
+    EXPECT_EQ(tamlo_test_box_elements(), 0);
+    EXPECT_EQ(tamlo_test_page_records(), records);
     EXPECT_TRUE(ui::testhooks::TakesInput(form));
 }
 
