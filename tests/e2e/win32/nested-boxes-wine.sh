@@ -3,9 +3,9 @@
 # play a match, About is opened, and the match's result box opens over About. The player then tries
 # everything on what lies under the result box: a click on About's OK, a click on Start Game, Space
 # and Alt+F4. Nothing reaches the form or the outer box: About stays open under the result box,
-# no match starts, no second About opens and the program lives, until the boxes are closed one by
-# one, innermost first (Space on the result box, Alt+F4 on About); then the window takes input
-# again, a new match starts, and the window's close ends the program with exit code 0.
+# no match starts, no second About opens and the program lives, while the boxes close one by one,
+# innermost first (Alt+F4 on the result box, Space on About); then the window takes input again, a
+# new match starts, and the window's close ends the program with exit code 0.
 # Screenshots go to OUTDIR. Runs on the display of the Windows leg (scripts/test-windows.sh), alone.
 # Usage: nested-boxes-wine.sh TAMLO.EXE XPROBE WINE-RUN OUTDIR
 set -euo pipefail
@@ -114,18 +114,18 @@ if [ "$okx" -ge "$RX" ] && [ "$okx" -lt $((RX + RWIDTH)) ] && [ "$oky" -ge "$RY"
 fi
 xdotool mousemove -- "$okx" "$oky" click 1
 click 352 20
-# Space goes to the box in front, the result box, whose OK it presses: its close is the sign that
-# the clicks before it were handled.
-xdotool key space
-poll 10 no_box Message || fail "Space did not close the result box in front"
+# Alt+F4 goes to the box in front, the result box, which it closes as Cancel does: its close is the
+# sign that the clicks before it were handled.
+xdotool key alt+F4
+poll 10 no_box Message || fail "Alt+F4 did not close the result box in front"
 alive || fail "the program ended under the boxes"
 [ "$(boxes About)" -eq 1 ] || fail "About closed while the result box was over it ($(boxes About) open)"
 [ "$(board)" = "$finished" ] || fail "Start Game reached the form under the boxes: the board changed"
 
-# Alt+F4 goes to About, in front now; its close is the sign.
-xdotool key alt+F4
-poll 10 no_box About || fail "Alt+F4 did not close About"
-alive || fail "Alt+F4 under About ended the program"
+# Space goes to About, in front now, and presses its OK; on the form it would press About again.
+xdotool key space
+poll 10 no_box About || fail "Space did not close About ($(boxes About) open): it reached the form"
+alive || fail "Space under About ended the program"
 settled "after the last box closed"
 no_box About || fail "a second About came"
 no_box Message || fail "a second result box came"
@@ -148,4 +148,4 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "exit code $status"
-echo "PASS: under the result box over About, About's OK, Start Game, Space and Alt+F4 reached neither the form nor About; the boxes closed innermost first; a new match; exit code 0"
+echo "PASS: under the result box over About, About's OK, Start Game, Alt+F4 and Space reached neither the form nor About; the boxes closed innermost first; a new match; exit code 0"
