@@ -9,7 +9,6 @@
 #include "TTimer.h"
 #include "startup_probe.h"
 
-#include <exception>
 
 int main(int argc, char *argv[])
 {
@@ -36,8 +35,8 @@ int main(int argc, char *argv[])
         };
         probe.SetInterval(1);
         Application.Run();
-    } catch (const std::exception &error) {
-        ui::ShowException(error.what());
+    } catch (...) {
+        ui::ShowExceptionBeingHandled();
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ python3 python3-pil qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
-test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
+test_packages=("${run_packages[@]}" qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
                clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian
                unzip locales)
 windows_packages=(cmake ninja-build g++ python3 python3-pil g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)

@@ -25,6 +25,11 @@ void MessageBox(TForm *owner, const std::string &text, const std::string &captio
 // OK button and a stop icon.
 void ShowException(const std::string &message);
 
+// Shows the exception being handled (inside a catch, of any type) in the exception box; where that
+// box cannot be made (memory exhausted), a box of fixed text says "Out of memory." instead. Never
+// throws.
+void ShowExceptionBeingHandled() noexcept;
+
 }
 
 #endif

@@ -1,6 +1,6 @@
 #include "Dispatch.h"
 
-#include "Backend.h"
+#include "Dialogs.h"
 
 namespace ui {
 

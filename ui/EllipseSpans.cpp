@@ -37,12 +37,14 @@ std::vector<Span> EllipseSpans(int left, int top, int right, int bottom)
     std::vector<Span> spans;
     if (right <= left || bottom <= top)
         return spans;
-    if (right - left > ellipsemaxside || bottom - top > ellipsemaxside)
+    // The sides in 64 bits: those of any two ints' rectangle.
+    const std::int64_t width = std::int64_t{right} - left, height = std::int64_t{bottom} - top;
+    if (width > ellipsemaxside || height > ellipsemaxside)
         return spans;
-    if (right - left == 1 && bottom - top == 1)
+    if (width == 1 && height == 1)
         return spans;
     // Two pixels wide or less, GDI's ellipse is its whole rectangle in the pen.
-    if (right - left <= 2) {
+    if (width <= 2) {
         for (int y = top; y < bottom; ++y)
             spans.push_back(Span{y, left, right, true});
         return spans;
@@ -85,15 +87,18 @@ std::vector<Span> EllipseSpans(int left, int top, int right, int bottom)
         const Reach &pen = rows[static_cast<size_t>(y - y0)];
         if (pen.last < pen.first)
             continue;
-        // The right half mirrors the left one about the rectangle's middle.
-        const int mirrorfirst = x0 + x1 - pen.first, mirrorlast = x0 + x1 - pen.last;
-        if (pen.last + 1 >= mirrorlast) {
-            spans.push_back(Span{y, pen.first, mirrorfirst + 1, true});
+        // The right half mirrors the left one about the rectangle's middle. In 64 bits, the sums
+        // stay exact near the ints' ends; each span's ends are inside the rectangle, so ints.
+        const std::int64_t mirrorfirst = std::int64_t{x0} + x1 - pen.first;
+        const std::int64_t mirrorlast = std::int64_t{x0} + x1 - pen.last;
+        const auto end = [](std::int64_t x) { return static_cast<int>(x); };
+        if (std::int64_t{pen.last} + 1 >= mirrorlast) {
+            spans.push_back(Span{y, pen.first, end(mirrorfirst + 1), true});
             continue;
         }
-        spans.push_back(Span{y, pen.first, pen.last + 1, true});
-        spans.push_back(Span{y, pen.last + 1, mirrorlast, false});
-        spans.push_back(Span{y, mirrorlast, mirrorfirst + 1, true});
+        spans.push_back(Span{y, pen.first, end(std::int64_t{pen.last} + 1), true});
+        spans.push_back(Span{y, end(std::int64_t{pen.last} + 1), end(mirrorlast), false});
+        spans.push_back(Span{y, end(mirrorlast), end(mirrorfirst + 1), true});
     }
     return spans;
 }

@@ -1,58 +1,221 @@
-// The form's events as every platform delivers them: the "loaded" gate, the click rule, the paint
-// with the canvas ready. Every handler runs through ui::Dispatch.
-#include "Backend.h"
-
+// What the platform's events mean, decided here for every backend: the backend names the object
+// an event is for by its handle (an object that has gone is not found, and its event is dropped),
+// and every handler runs through ui::Dispatch.
+//
+// The press and release rule: a release belongs to what the button went down on. Only a press on
+// the form's free area gives the form its release (also outside the window, where the platform
+// keeps the pointer for it): a left press and release inside the client area is a click (OnClick,
+// then OnMouseUp), any other such release gives OnMouseUp alone. A press on a control, labels
+// included, gives the form nothing.
+//
+// The modal rule: while a box is open, no form takes any input, whatever the platform lets through.
 #include "Dispatch.h"
+#include "Layer.h"
+#include "TControl.h"
+#include "TForm.h"
+#include "TTimer.h"
 
 namespace ui {
 
-void FormEvents::MouseDown(TMouseButton button)
-{
-    if (button == TMouseButton::mbLeft)
-        leftpressed = true;
-}
-
-void FormEvents::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    bool clicked = false;
-    if (button == TMouseButton::mbLeft) {
-        clicked = leftpressed && x >= 0 && y >= 0 && x < form.ClientWidth() &&
-                  y < form.ClientHeight();
-        leftpressed = false;
+// The form's side of the events, with access to its state.
+struct FormEvents {
+    static TForm::Press &PressOf(TForm &form, TMouseButton button)
+    {
+        return form.presses[static_cast<int>(button)];
     }
-    if (!loaded)
-        return;
-    if (clicked && form.OnClick) {
-        const Lifeline::Watch watch(lifeline);
-        Dispatch([this] { form.OnClick(&form); });
-        if (watch.Ended())
+
+    static void Pressed(TForm &form, Handle target, TMouseButton button)
+    {
+        TForm::Press &press = PressOf(form, button);
+        if (!TakesInput(form)) {
+            press = TForm::Press{};
             return;
+        }
+        press.target = target;
+        press.clickable = target == form.handle;
     }
-    if (form.OnMouseUp)
-        Dispatch([this, button, shift, x, y] { form.OnMouseUp(&form, button, shift, x, y); });
+
+    static void Released(TForm &form, Handle target, TMouseButton button, TShiftState shift, int x,
+                         int y)
+    {
+        const TForm::Press press = PressOf(form, button);
+        PressOf(form, button) = TForm::Press{};
+        if (target != form.handle || press.target != form.handle || !form.loaded ||
+            modal::Any())
+            return;
+        const bool clicked = button == TMouseButton::mbLeft && press.clickable && x >= 0 &&
+                             y >= 0 && x < form.ClientWidth() && y < form.ClientHeight();
+        const Lifeline::Watch watch(form.lifeline);
+        if (clicked && form.OnClick) {
+            Dispatch([&form] { form.OnClick(&form); });
+            if (watch.Ended())
+                return;
+        }
+        if (form.OnMouseUp)
+            Dispatch([&form, button, shift, x, y] { form.OnMouseUp(&form, button, shift, x, y); });
+    }
+
+    static void CaptureLost(TForm &form)
+    {
+        for (TForm::Press &press : form.presses)
+            press.clickable = false;
+    }
+
+    static void Paint(TForm &form, driver::Surface &surface)
+    {
+        const int width = form.ClientWidth(), height = form.ClientHeight();
+        form.canvas.SetSurface(&surface, width, height);
+        const Lifeline::Watch watch(form.lifeline);
+        // The background first: the platform may have erased it already, but not everywhere.
+        const TColor brush = form.canvas.Brush->Color;
+        form.canvas.Brush->Color = form.color;
+        form.canvas.FillRect(TRect{0, 0, width, height});
+        form.canvas.Brush->Color = brush;
+        if (form.loaded && form.OnPaint)
+            Dispatch([&form] { form.OnPaint(&form); });
+        if (!watch.Ended())
+            form.canvas.SetSurface(nullptr, 0, 0);
+    }
+
+    static void Resized(TForm &form)
+    {
+        if (form.loaded && form.OnResize)
+            Dispatch([&form] { form.OnResize(&form); });
+    }
+
+    static void Clicked(TControl &control)
+    {
+        if (auto *radio = dynamic_cast<TRadioButton *>(&control)) {
+            // A radio button that is not checked was not clicked (one that takes the focus says so
+            // on some platforms); a checked one unchecks the rest of its group.
+            if (!radio->Checked())
+                return;
+            const Lifeline::Watch watch(control.Owner()->lifeline);
+            Dispatch([radio] { radio->SetChecked(true); });
+            if (watch.Ended())
+                return;
+        }
+        if (control.OnClick)
+            Dispatch([&control] { control.OnClick(&control); });
+    }
+
+    static bool TakesInput(const TForm &form) { return form.loaded && !modal::Any(); }
+};
+
+namespace {
+
+// The control's form, while it takes input.
+TControl *InputControl(Handle handle)
+{
+    TControl *control = ControlNamed(handle);
+    if (control == nullptr || !FormEvents::TakesInput(*control->Owner()))
+        return nullptr;
+    return control;
 }
 
-void FormEvents::Paint(TCanvas::Device &device)
+// The form of a form's or a control's handle.
+TForm *FormOf(Handle target)
 {
-    if (!loaded || !form.OnPaint)
+    if (TForm *form = FormNamed(target))
+        return form;
+    if (TControl *control = ControlNamed(target))
+        return control->Owner();
+    return nullptr;
+}
+
+// Moves through the radio group from the radio button by step, round at the ends: the button
+// reached takes the focus and is checked, as a click checks it.
+void MoveInGroup(TRadioButton &from, int step)
+{
+    const std::vector<TRadioButton *> group = RadioGroup(*from.Owner());
+    const auto count = static_cast<long>(group.size());
+    long at = 0;
+    while (at < count && group[static_cast<size_t>(at)] != &from)
+        ++at;
+    TRadioButton *next = group[static_cast<size_t>(((at + step) % count + count) % count)];
+    next->SetFocus();
+    if (!next->Checked())
+        next->Click();
+}
+
+} // namespace
+
+namespace events {
+
+void Pressed(Handle target, TMouseButton button) noexcept
+{
+    if (TForm *form = FormOf(target))
+        FormEvents::Pressed(*form, target, button);
+}
+
+void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y) noexcept
+{
+    if (TForm *form = FormOf(target))
+        FormEvents::Released(*form, target, button, shift, x, y);
+}
+
+void CaptureLost(Handle form) noexcept
+{
+    if (TForm *found = FormNamed(form))
+        FormEvents::CaptureLost(*found);
+}
+
+void Clicked(Handle handle) noexcept
+{
+    if (TControl *control = InputControl(handle))
+        FormEvents::Clicked(*control);
+}
+
+void KeyPressed(Handle handle, Key key) noexcept
+{
+    TControl *control = InputControl(handle);
+    if (control == nullptr)
         return;
-    form.Canvas->SetDevice(&device);
-    const Lifeline::Watch watch(lifeline);
-    Dispatch([this] { form.OnPaint(&form); });
-    if (!watch.Ended())
-        form.Canvas->SetDevice(nullptr);
+    if (auto *button = dynamic_cast<TButton *>(control)) {
+        // Enter on a focused push button clicks it, as Space does.
+        if (key == Key::enter)
+            button->Click();
+        return;
+    }
+    if (auto *radio = dynamic_cast<TRadioButton *>(control)) {
+        const int step = key == Key::down || key == Key::right ? 1
+                         : key == Key::up || key == Key::left  ? -1
+                                                                : 0;
+        if (step != 0)
+            Dispatch([radio, step] { MoveInGroup(*radio, step); });
+    }
 }
 
-void FormEvents::Resized()
+void Paint(Handle form, driver::Surface &surface) noexcept
 {
-    if (loaded && form.OnResize)
-        Dispatch([this] { form.OnResize(&form); });
+    if (TForm *found = FormNamed(form))
+        FormEvents::Paint(*found, surface);
 }
 
-void FormEvents::ControlClicked(TControl &control)
+void Resized(Handle form) noexcept
 {
-    if (loaded && control.OnClick)
-        Dispatch([&control] { control.OnClick(&control); });
+    if (TForm *found = FormNamed(form))
+        FormEvents::Resized(*found);
+}
+
+void CloseAsked(Handle form) noexcept
+{
+    TForm *found = FormNamed(form);
+    if (found != nullptr && FormEvents::TakesInput(*found))
+        found->Close();
+}
+
+void TimerDue(Handle timer) noexcept
+{
+    if (TTimer *found = TimerNamed(timer))
+        if (found->Ticking())
+            loop::Owe(*found);
+}
+
+void BoxAnswered(Handle box, bool ok) noexcept { modal::Answered(box, ok); }
+
+void LoopIdle() noexcept { loop::PayOne(); }
+
 }
 
 }

@@ -1,23 +1,38 @@
-// The application's life, the same on every platform: Run shows the main form and runs the
-// backend's message loop until it is closed; the forms go with the application.
+// The application's life, the same on every platform: the platform set up first, Run shows the main
+// form and turns the loop until the main form is closed, and the forms go with the application,
+// the last created first, before the platform.
 #include "TApplication.h"
 
 #include "Dialogs.h"
+#include "Layer.h"
+
+TApplication::Platform::Platform(int argc, char *argv[]) { ui::driver::Start(argc, argv); }
+
+TApplication::Platform::~Platform() { ui::driver::Stop(); }
+
+TApplication::TApplication(int argc, char *argv[]) : platform(argc, argv) {}
 
 TApplication::~TApplication()
 {
-    // The forms go before the platform, the last created first.
     mainform = nullptr;
     while (!forms.empty())
         forms.pop_back();
+}
+
+void TApplication::Initialize(const std::string &desktopid)
+{
+    ui::driver::SetDesktopEntry(desktopid);
 }
 
 void TApplication::Run()
 {
     if (mainform == nullptr)
         return;
+    ui::SetMainForm(mainform);
+    ui::driver::SetMainWindow(mainform->NativeWindow());
     mainform->Show();
-    RunMessageLoop();
+    while (!ui::loop::Quitting() && ui::MainForm() != nullptr)
+        ui::loop::Turn(-1);
 }
 
 std::string TApplication::Title() const { return ui::ApplicationTitle(); }

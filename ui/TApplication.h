@@ -38,18 +38,15 @@ public:
     // The application's title, from the program file's name.
     std::string Title() const;
 
-    struct Peer;
-
 private:
-    // Made by the backend: the message loop, until the main form is closed.
-    void RunMessageLoop();
-
-    // The backend deletes its own peer: its type is known there alone.
-    struct PeerDeleter {
-        void operator()(Peer *p) const;
-    };
-    std::unique_ptr<Peer, PeerDeleter> peer;
-    // The forms, the main form first; they go before the peer, the last created first.
+    // The platform is set up first and taken down last.
+    struct Platform {
+        Platform(int argc, char *argv[]);
+        ~Platform();
+        Platform(const Platform &) = delete;
+        Platform &operator=(const Platform &) = delete;
+    } platform;
+    // The forms, the main form first; they go before the platform, the last created first.
     std::vector<std::unique_ptr<TForm>> forms;
     TForm *mainform = nullptr; // the first of forms, or null before the first CreateForm
 };

@@ -5,6 +5,7 @@
 #ifndef TCANVAS_H
 #define TCANVAS_H
 
+#include "Driver.h"
 #include "TTypes.h"
 
 struct TBrush {
@@ -21,7 +22,7 @@ public:
     TBrush *const Brush;
 
     // Whether drawing reaches the form now: true only while the form is being painted.
-    bool CanDraw() const { return device != nullptr; }
+    bool CanDraw() const { return surface != nullptr; }
 
     // Fills the rectangle with the brush, no outline.
     void FillRect(const TRect &rect);
@@ -31,14 +32,23 @@ public:
     // inside the rectangle.
     void Ellipse(int left, int top, int right, int bottom);
 
-    // What the backend draws on (a painter, a device context). The form hands its paint's device in
-    // for the length of the paint and takes it back (null) afterwards.
-    struct Device;
-    void SetDevice(Device *active) { device = active; }
+    // What the backend draws on, and the client area's size, handed in by the form for the length
+    // of its paint and taken back (null) afterwards. Nothing is drawn outside that area.
+    void SetSurface(ui::driver::Surface *active, int clientwidth, int clientheight)
+    {
+        surface = active;
+        width = clientwidth;
+        height = clientheight;
+    }
 
 private:
+    // Fills the part of the rectangle inside the client area.
+    void Fill(TColor colour, long long left, long long top, long long right, long long bottom);
+
     TBrush brush;
-    Device *device = nullptr;
+    ui::driver::Surface *surface = nullptr;
+    int width = 0;
+    int height = 0;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #ifndef TCONTROL_H
 #define TCONTROL_H
 
+#include "Driver.h"
 #include "TTypes.h"
 
 #include <memory>
@@ -30,20 +31,29 @@ public:
     // boxes have changed state before it runs.
     TNotifyEvent OnClick;
 
+    // The form the control is on.
+    TForm *Owner() const { return form; }
+    ui::driver::ControlKind Kind() const { return kind; }
+    // The layer's name for the control, by which the backend reports its events.
+    ui::Handle Handle() const { return handle; }
     // The backend's window or widget behind this control.
-    struct Peer;
-    Peer *GetPeer() const { return peer.get(); }
+    ui::driver::Control *Native() const { return native.get(); }
 
 protected:
-    TControl(TForm *owner, const TResourceObject &object);
+    // Makes the control's window on the owner's, with the text (caption) and state given.
+    TControl(TForm *owner, const TResourceObject &object, ui::driver::ControlKind kind,
+             const std::string &text, bool state);
 
+private:
+    TForm *form;
     std::string name;
     int taborder;
-    // The backend deletes its own peer: its type is known there alone.
-    struct PeerDeleter {
-        void operator()(Peer *p) const;
+    ui::driver::ControlKind kind;
+    const ui::Handle handle;
+    struct ControlDeleter {
+        void operator()(ui::driver::Control *c) const { ui::driver::DestroyControl(c); }
     };
-    std::unique_ptr<Peer, PeerDeleter> peer;
+    std::unique_ptr<ui::driver::Control, ControlDeleter> native;
 };
 
 class TLabel : public TControl {
@@ -57,7 +67,10 @@ public:
     TEdit(TForm *owner, const TResourceObject &object);
     std::string Text() const;
     void SetText(const std::string &text);
-    bool ReadOnly() const;
+    bool ReadOnly() const { return readonly; }
+
+private:
+    bool readonly;
 };
 
 class TButton : public TControl {
@@ -77,7 +90,9 @@ public:
     void SetChecked(bool checked);
 };
 
-// The radio buttons of one form are one group: checking one unchecks the others.
+// The radio buttons of one form are one group: checking one unchecks the others. Tab stops at the
+// checked one only; the arrow keys move through the group (those outside the tab order first, then
+// by tab order, each in the resource's order among equals), checking the one they reach.
 class TRadioButton : public TControl {
 public:
     TRadioButton(TForm *owner, const TResourceObject &object);

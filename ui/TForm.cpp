@@ -1,13 +1,22 @@
-// The part of a form that every platform shares: reading its resource, making its components and
-// wiring their events. The window itself is the backend's (CreatePeer, Loaded).
+// The form, the same on every platform: reading its resource, making its window and components and
+// wiring their events; the tab order, the radio buttons' tab stop and the first focus; the main
+// form's close ending the loop.
 #include "TForm.h"
 
-#include "Dispatch.h"
 #include "FormResource.h"
+#include "Layer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
+
+// The frame Windows drew around the form as it was designed: 4 pixels at the sides and the bottom,
+// 23 above (the caption). Until a platform reports the real frame, the client area is the designed
+// outer size less this one.
+constexpr int designedframewidth = 8;
+constexpr int designedframeheight = 27;
 
 TColor ColorNamed(const std::string &name)
 {
@@ -21,8 +30,8 @@ TColor ColorNamed(const std::string &name)
     throw std::runtime_error("Form resource: unknown colour " + name);
 }
 
-// The handler the resource names for an event, empty when it names none. The backends call every
-// handler through ui::Dispatch.
+// The handler the resource names for an event, empty when it names none. Every handler is called
+// through ui::Dispatch.
 template <class Handler>
 Handler Wired(const TResourceObject &object, const char *event,
               const std::map<std::string, Handler> &handlers)
@@ -37,20 +46,56 @@ Handler Wired(const TResourceObject &object, const char *event,
     return found->second;
 }
 
+ui::driver::WindowSpec SpecOf(const TResourceObject &form, ui::Handle handle, TColor colour)
+{
+    ui::driver::WindowSpec spec;
+    spec.handle = handle;
+    spec.caption = form.Text("Caption");
+    spec.color = colour;
+    spec.face = form.Text("Font.Name", "MS Sans Serif");
+    spec.fontheight = form.Number("Font.Height", -11);
+    spec.charset = form.Name("Font.Charset", "DEFAULT_CHARSET");
+    // Liberation Sans, one pixel below the designed height, for the designed 8-point face.
+    spec.fallbackface = "Liberation Sans";
+    spec.fallbackheight = spec.fontheight < 0 ? spec.fontheight + 1 : spec.fontheight - 1;
+    const int left = form.Number("Left", 0), top = form.Number("Top", 0);
+    const int width = form.Number("Width", 320), height = form.Number("Height", 240);
+    spec.outer = TRect{left, top, left + width, top + height};
+    spec.clientwidth = std::max(0, width - designedframewidth);
+    spec.clientheight = std::max(0, height - designedframeheight);
+    return spec;
+}
+
 } // namespace
 
-TForm::TForm(const std::string &resource, const TPublishedEvents &events) : Canvas(&canvas)
+TForm::TForm(const std::string &resource, const TPublishedEvents &events)
+    : Canvas(&canvas), handle(ui::NewHandle())
 {
     const TResourceObject form = ParseFormResource(resource);
     color = ColorNamed(form.Name("Color", "clWhite"));
-    CreatePeer(form);
-    OnClick = Wired(form, "OnClick", events.notify);
-    OnPaint = Wired(form, "OnPaint", events.notify);
-    OnResize = Wired(form, "OnResize", events.notify);
-    OnMouseUp = Wired(form, "OnMouseUp", events.mouse);
-    for (const TResourceObject &child : form.children)
-        LoadComponent(child, events);
-    Loaded();
+    window.reset(ui::driver::MakeWindow(SpecOf(form, handle, color)));
+    ui::Register(handle, this);
+    try {
+        OnClick = Wired(form, "OnClick", events.notify);
+        OnPaint = Wired(form, "OnPaint", events.notify);
+        OnResize = Wired(form, "OnResize", events.notify);
+        OnMouseUp = Wired(form, "OnMouseUp", events.mouse);
+        for (const TResourceObject &child : form.children)
+            LoadComponent(child, events);
+        Loaded();
+    } catch (...) {
+        ui::Unregister(handle);
+        throw;
+    }
+}
+
+TForm::~TForm()
+{
+    // No event reaches the form from now on; its boxes go first, then its components, then the
+    // window.
+    ui::Unregister(handle);
+    loaded = false;
+    ui::modal::FormGoing(*this);
 }
 
 void TForm::LoadComponent(const TResourceObject &object, const TPublishedEvents &events)
@@ -84,3 +129,84 @@ void TForm::LoadComponent(const TResourceObject &object, const TPublishedEvents 
         throw std::runtime_error("Form resource: two components named " + object.name);
     components.push_back(std::move(component));
 }
+
+std::vector<TControl *> ui::TabOrder(const TForm &form)
+{
+    std::vector<TControl *> order;
+    for (const auto &component : form.Components())
+        if (auto *control = dynamic_cast<TControl *>(component.get()))
+            if (control->TabOrder() >= 0)
+                order.push_back(control);
+    std::stable_sort(order.begin(), order.end(), [](const TControl *a, const TControl *b) {
+        return a->TabOrder() < b->TabOrder();
+    });
+    return order;
+}
+
+std::vector<TRadioButton *> ui::RadioGroup(const TForm &form)
+{
+    std::vector<TRadioButton *> group;
+    for (const auto &component : form.Components())
+        if (auto *radio = dynamic_cast<TRadioButton *>(component.get()))
+            group.push_back(radio);
+    std::stable_sort(group.begin(), group.end(), [](const TControl *a, const TControl *b) {
+        return std::make_pair(a->TabOrder() >= 0, a->TabOrder()) <
+               std::make_pair(b->TabOrder() >= 0, b->TabOrder());
+    });
+    return group;
+}
+
+void ui::UpdateTabStops(const TForm &form)
+{
+    for (TControl *control : TabOrder(form)) {
+        const auto *radio = dynamic_cast<const TRadioButton *>(control);
+        driver::SetTabStop(control->Native(), radio == nullptr || radio->Checked());
+    }
+}
+
+void TForm::Loaded()
+{
+    // Tab visits the controls in their tab order, the first of them has the focus at start, and
+    // Tab stops at the checked radio button only.
+    const std::vector<TControl *> order = ui::TabOrder(*this);
+    std::vector<ui::driver::Control *> natives;
+    natives.reserve(order.size());
+    for (TControl *control : order)
+        natives.push_back(control->Native());
+    ui::driver::SetTabOrder(window.get(), natives);
+    ui::UpdateTabStops(*this);
+    if (!order.empty())
+        ui::driver::SetFocus(order.front()->Native());
+    loaded = true;
+}
+
+std::string TForm::Caption() const { return ui::driver::WindowCaption(window.get()); }
+
+int TForm::ClientWidth() const { return ui::driver::ClientWidth(window.get()); }
+
+int TForm::ClientHeight() const { return ui::driver::ClientHeight(window.get()); }
+
+void TForm::SetClientSize(int clientwidth, int clientheight)
+{
+    ui::driver::SetClientSize(window.get(), clientwidth, clientheight);
+}
+
+TRect TForm::BoundsRect() const { return ui::driver::WindowBounds(window.get()); }
+
+void TForm::Show()
+{
+    // A form shown while a box is open takes no input until the last box closes.
+    ui::driver::EnableInput(window.get(), !ui::modal::Any());
+    ui::driver::ShowWindow(window.get(), true);
+}
+
+void TForm::Close()
+{
+    ui::driver::ShowWindow(window.get(), false);
+    if (ui::MainForm() == this)
+        ui::loop::Quit();
+}
+
+bool TForm::Visible() const { return ui::driver::WindowShown(window.get()); }
+
+void TForm::Repaint() { ui::driver::RepaintWindow(window.get()); }

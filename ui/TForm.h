@@ -5,6 +5,8 @@
 #ifndef TFORM_H
 #define TFORM_H
 
+#include "Driver.h"
+#include "Lifeline.h"
 #include "TCanvas.h"
 #include "TControl.h"
 #include "TTimer.h"
@@ -15,6 +17,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace ui {
+struct FormEvents;
+}
 
 // The handlers a form offers to its resource, by name: "Button1Click" and the like.
 struct TPublishedEvents {
@@ -65,9 +71,10 @@ public:
         return component;
     }
 
+    // The layer's name for the form, by which the backend reports its events.
+    ui::Handle Handle() const { return handle; }
     // The backend's top-level window.
-    struct Peer;
-    Peer *GetPeer() const { return peer.get(); }
+    ui::driver::Window *NativeWindow() const { return window.get(); }
 
 protected:
     // Makes the form from its resource: its properties, then each control and timer, with every
@@ -76,24 +83,32 @@ protected:
     TForm(const std::string &resource, const TPublishedEvents &events);
 
 private:
+    friend struct ui::FormEvents;
     void LoadComponent(const struct TResourceObject &object, const TPublishedEvents &events);
-    // Made by the backend: the top-level window from the form's own properties, hidden, sending no
-    // events until Loaded() has run; then, with every control made, the tab order and the first
-    // focus.
-    void CreatePeer(const struct TResourceObject &object);
+    // With every component made: the tab order, the radio buttons' tab stop, the first focus; from
+    // now on events reach the handlers.
     void Loaded();
 
     TCanvas canvas;
     TColor color = clWhite;
-    // The backend deletes its own peer: its type is known there alone. The peer owns the native
-    // window, and is declared before the components so that it goes after them: the controls'
-    // windows first, then the form's, also when the constructor throws half way.
-    struct PeerDeleter {
-        void operator()(Peer *p) const;
+    const ui::Handle handle;
+    // The native window is declared before the components so that it goes after them: the
+    // controls' windows first, then the form's, also when the constructor throws half way.
+    struct WindowDeleter {
+        void operator()(ui::driver::Window *w) const { ui::driver::DestroyWindow(w); }
     };
-    std::unique_ptr<Peer, PeerDeleter> peer;
+    std::unique_ptr<ui::driver::Window, WindowDeleter> window;
     std::vector<std::unique_ptr<TObject>> components;
     std::map<std::string, TObject *> byname;
+
+    // What the form's events have seen (FormEvents.cpp).
+    struct Press {
+        ui::Handle target = 0;  // what the button went down on: the form or one of its controls
+        bool clickable = false; // on the form, and the pointer was not taken away since
+    };
+    Press presses[3];           // by TMouseButton
+    bool loaded = false;        // events reach the handlers only once the whole form is made
+    ui::Lifeline lifeline;      // a handler may delete its own form
 };
 
 #endif

@@ -4,6 +4,7 @@
 #ifndef TTIMER_H
 #define TTIMER_H
 
+#include "Driver.h"
 #include "Lifeline.h"
 #include "TTypes.h"
 
@@ -28,17 +29,23 @@ public:
     // Delivers one tick now, as the platform's timer does: OnTimer runs unless it is running already.
     void Tick();
 
-    // The platform's repeating timer behind this one.
-    struct Peer;
+    // The layer's name for the timer, by which the backend reports that a tick is due.
+    ui::Handle Handle() const { return handle; }
 
 private:
-    // Starts or stops the platform's timer to match Ticking() and the interval (made by the backend).
+    // Starts or stops the platform's timer to match Ticking() and the interval; a tick still
+    // pending from before is dropped.
     void Update();
 
     int interval = 1000;
     bool enabled = true;
     bool inhandler = false;
-    std::unique_ptr<Peer> peer;
+    const ui::Handle handle;
+    long long due = 0; // when the next tick comes, on the backend's clock, while ticking
+    struct TimerDeleter {
+        void operator()(ui::driver::Timer *t) const { ui::driver::DestroyTimer(t); }
+    };
+    std::unique_ptr<ui::driver::Timer, TimerDeleter> native;
     ui::Lifeline lifeline; // a handler may delete its own timer
 };
 

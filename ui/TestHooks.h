@@ -39,12 +39,16 @@ struct Box {
     bool stopicon = false;  // it shows the stop (error) icon
     bool anyicon = false;   // it shows an icon of any kind
     bool shown = false;     // it is on the screen, painted at least once
+    bool takesinput = false; // the platform lets the user's mouse and keyboard reach it
 };
 
 // The modal boxes open now, the innermost last.
 std::vector<Box> OpenBoxes();
 // Closes the innermost open box with OK, as Enter on it would; false when none is open.
 bool CloseInnermostBox();
+// Clicks the OK button of the open box of that serial as a user would, through the platform's own
+// routing of input: a box that takes no input now is not closed. False when no such box is open.
+bool ClickOk(long serial);
 // Whether the form takes the user's input now, as the platform decides it: not while a box holds it.
 bool TakesInput(const TForm &form);
 
@@ -76,6 +80,11 @@ void ProcessEvents(int milliseconds);
 // the platform's event path.
 void ClickForm(TForm &form, TMouseButton button, int x, int y);
 void ClickControl(TControl &control);
+// Presses a mouse button at one point of the form's client area and releases it at another (which
+// may be outside the window), as the platform routes a user's: a press where a control lies goes to
+// the control, and the release to whatever took the press.
+void PressAndRelease(TForm &form, TMouseButton button, int pressx, int pressy, int releasex,
+                     int releasey);
 // Queues a press and release of a button at a point of the form's client area where the platform
 // keeps its input, and returns at once, without running the loop: they wait there as a user's
 // clicks wait behind a long handler.

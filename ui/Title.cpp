@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Driver.h"
+
 namespace ui {
 
 std::string TitleFromFileName(const std::string &path)
@@ -16,5 +18,11 @@ std::string TitleFromFileName(const std::string &path)
             name[i] = static_cast<char>(name[i] - 'A' + 'a');
     return name;
 }
+
+}
+
+namespace ui {
+
+std::string ApplicationTitle() { return TitleFromFileName(driver::ProgramFile()); }
 
 }

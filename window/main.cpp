@@ -4,7 +4,6 @@
 #include "TApplication.h"
 #include "TForm1.h"
 
-#include <exception>
 
 int main(int argc, char *argv[])
 {
@@ -14,8 +13,8 @@ int main(int argc, char *argv[])
         TForm1 *Form1 = nullptr;
         Application.CreateForm(Form1);
         Application.Run();
-    } catch (const std::exception &error) {
-        ui::ShowException(error.what());
+    } catch (...) {
+        ui::ShowExceptionBeingHandled();
     }
     return 0;
 }

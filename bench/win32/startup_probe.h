@@ -1,7 +1,7 @@
 // The first-paint probe of the two Win32 windows that the start-up measurement compares. It
 // subclasses the window; once the window's first WM_PAINT is done it writes the performance
 // counter and the process's peak working set in bytes to standard output ("COUNTER PEAK") and
-// ends the message loop.
+// closes the window, which ends the program.
 #ifndef WIN32_STARTUP_PROBE_H
 #define WIN32_STARTUP_PROBE_H
 
@@ -33,7 +33,7 @@ inline LRESULT CALLBACK Watch(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         std::printf("%lld %llu\n", static_cast<long long>(now.QuadPart),
                     static_cast<unsigned long long>(memory.PeakWorkingSetSize));
         std::fflush(stdout);
-        PostQuitMessage(0);
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
     }
     return result;
 }

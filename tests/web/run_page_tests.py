@@ -60,11 +60,16 @@ class Run:
         self.page.evaluate('TamloTest.reply(arguments[0], arguments[1])', request['id'], value)
 
     def click(self, request):
+        # Released where it was pressed, or at the release point the request names (the button
+        # held on the way there).
         name, held = BUTTONS[request['button']]
         x, y = request['x'], request['y']
+        to_x, to_y = request.get('releasex', x), request.get('releasey', y)
         self.page.mouse('mouseMoved', x, y)
         self.page.mouse('mousePressed', x, y, name, held)
-        self.page.mouse('mouseReleased', x, y, name, 0)
+        if (to_x, to_y) != (x, y):
+            self.page.mouse('mouseMoved', to_x, to_y, name, held)
+        self.page.mouse('mouseReleased', to_x, to_y, name, 0)
 
     def key(self, request):
         key = dict(KEYS[request['key']])

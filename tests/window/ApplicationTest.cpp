@@ -2,6 +2,7 @@
 // and a form whose constructor throws leaves nothing behind. A program of its own: the application
 // sets the platform up itself.
 #include "TApplication.h"
+#include "TTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,37 @@ TEST(Application, EndsEveryFormItCreatedTheLastFirst)
         EXPECT_EQ(ended, std::vector<std::string>{"failing"});
     }
     EXPECT_EQ(ended, (std::vector<std::string>{"failing", "second", "first"}));
+}
+
+// The main form's close ends the loop, though another form still shows.
+TEST(Application, RunEndsWhenTheMainFormClosesWithAnotherFormShown)
+{
+    char name[] = "tamlo_application_tests";
+    char *argv[] = {name, nullptr};
+    TApplication application(1, argv);
+    First *first = nullptr;
+    Second *second = nullptr;
+    application.CreateForm(first);
+    application.CreateForm(second);
+    second->Show();
+    int ticks = 0;
+    bool failsafe = false;
+    TTimer closer;
+    closer.OnTimer = [&](TObject *) {
+        if (++ticks == 2)
+            first->Close();
+        // Should Run not end with the main form, the last window's close ends it at last.
+        if (ticks == 500) {
+            failsafe = true;
+            second->Close();
+        }
+    };
+    closer.SetInterval(5);
+    application.Run();
+    closer.SetEnabled(false);
+    EXPECT_FALSE(failsafe) << "Run went on after the main form closed";
+    EXPECT_FALSE(first->Visible());
+    EXPECT_TRUE(second->Visible());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -116,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Layer, EllipseShapes,
 TEST(EllipseSpans, MovingTheRectangleMovesTheSpansAndNothingElse)
 {
     const std::vector<Span> origin = EllipseSpans(0, 0, 29, 11);
-    for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {-40, -7}, {1000, -3000}}) {
+    // Up to the ends of the ints: the arithmetic stays exact there (the sanitizers' tree would
+    // report any overflow).
+    const int nearmax = std::numeric_limits<int>::max() - 29, nearmin = std::numeric_limits<int>::min();
+    for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{
+             {1, 0}, {0, 1}, {-40, -7}, {1000, -3000}, {nearmax, nearmax}, {nearmin, nearmin},
+             {nearmax, nearmin}}) {
         const std::vector<Span> moved = EllipseSpans(dx, dy, 29 + dx, 11 + dy);
         ASSERT_EQ(moved.size(), origin.size());
         for (size_t i = 0; i < moved.size(); ++i) {
@@ -136,6 +143,11 @@ TEST(EllipseSpans, EmptyTurnedOverOrHugeRectanglesGiveNone)
     EXPECT_TRUE(EllipseSpans(5, 20, 20, 5).empty());
     EXPECT_TRUE(EllipseSpans(0, 0, ui::ellipsemaxside + 1, 10).empty());
     EXPECT_FALSE(EllipseSpans(0, 0, ui::ellipsemaxside, 10).empty());
+    // Sides whose difference an int cannot hold.
+    const int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+    EXPECT_TRUE(EllipseSpans(min, 0, max, 10).empty());
+    EXPECT_TRUE(EllipseSpans(0, min, 10, max).empty());
+    EXPECT_TRUE(EllipseSpans(-1, -1, max, max).empty());
 }
 
 } // namespace

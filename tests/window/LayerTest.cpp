@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -375,6 +377,28 @@ TEST(Canvas, DrawsNothingOutsideAPaintAndNothingForAnEmptyRectangle)
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             ASSERT_EQ(picture.At(x, y), clWhite) << "at " << x << ", " << y;
+}
+
+// Shapes of any ints' rectangle: what falls inside the client area is drawn, the rest is not, and
+// nothing overflows on the way (the sanitizers' tree would report it).
+TEST(Canvas, ShapesReachingTheEndsOfTheIntsDrawTheirPartInsideTheClientArea)
+{
+    const int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+    ShapeForm form;
+    form.shape = [](TCanvas *c) {
+        c->Brush->Color = clBlue;
+        c->Rectangle(min, min, max, max);         // its outline far outside: all blue inside
+        c->Brush->Color = clRed;
+        c->FillRect(TRect{150, 150, max, max});   // the bottom right corner
+        c->Ellipse(max - 40, max - 40, max, max); // nothing of it inside
+        c->Ellipse(min, min, min + 40, min + 40);
+    };
+    const Picture picture = form.Painted();
+    ASSERT_EQ(picture.width, 200);
+    EXPECT_EQ(picture.At(0, 0), clBlue);
+    EXPECT_EQ(picture.At(149, 149), clBlue);
+    EXPECT_EQ(picture.At(150, 150), clRed);
+    EXPECT_EQ(picture.At(199, 199), clRed);
 }
 
 struct IntervalStep {

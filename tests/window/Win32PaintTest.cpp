@@ -1,6 +1,7 @@
-// The Win32 paint: OnPaint draws with the black pen, and the device context it was handed gets its
-// own pen back afterwards (here a device context of the test's own).
-#include "Peers.h"
+// The Win32 paint: OnPaint's outline is black, and the device context it was handed gets its own
+// pen and brush back afterwards (here a device context of the test's own).
+#include "TForm.h"
+#include "Win32Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,13 @@ TEST(Win32Paint, GivesTheDeviceContextItsOwnPenBack)
     const HGDIOBJ oldbitmap = SelectObject(memory, bitmap);
     HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     const HGDIOBJ oldpen = SelectObject(memory, red);
-    win32::PaintOn(form, memory);
+    const COLORREF brush = SetDCBrushColor(memory, RGB(0, 255, 0));
+    win32::PaintOn(*form.NativeWindow(), memory);
     EXPECT_EQ(GetPixel(memory, 10, 30), RGB(0, 0, 0)) << "the outline is drawn with the black pen";
     EXPECT_EQ(GetPixel(memory, 30, 30), RGB(255, 255, 255));
     EXPECT_EQ(GetCurrentObject(memory, OBJ_PEN), red);
+    EXPECT_EQ(GetDCBrushColor(memory), RGB(0, 255, 0));
+    SetDCBrushColor(memory, brush);
     SelectObject(memory, oldpen);
     SelectObject(memory, oldbitmap);
     DeleteObject(red);

@@ -1,14 +1,8 @@
 // The controls on Qt: QLabel, QLineEdit, QPushButton, QCheckBox and QRadioButton children of the
-// form's widget at their designed geometry, in the form's font.
-//
-// Gives: captions and texts (UTF-8), read-only edit boxes, check state, one exclusive group of radio
-// buttons per form, OnClick from the mouse and from the keyboard (Space, Enter on a focused push
-// button, the arrow keys between the radio buttons in their group's order), tab order, focus, Repaint
-// at once. Labels take the clicks made on them, so that these do
-// not reach the form beneath.
-#include "Peers.h"
-
-#include "FormResource.h"
+// form's widget at their designed geometry, in the form's font. Each reports the presses and
+// releases made on it (none of them reaches the form beneath, labels included), its clicks (mouse
+// and Space), and Enter and the arrow keys, whose meaning the layer gives.
+#include "QtDriver.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -18,12 +12,44 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
-#include <utility>
-
 namespace {
 
-class ClickTakingLabel : public QLabel {
+QString Utf8(const std::string &text) { return QString::fromStdString(text); }
+
+// Reports the mouse's presses and releases on a control to the layer. The control keeps them:
+// they never reach the form beneath.
+class PressReporter : public QObject {
+public:
+    explicit PressReporter(QWidget *widget, ui::Handle named) : QObject(widget), handle(named)
+    {
+        widget->setAttribute(Qt::WA_NoMousePropagation);
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        TMouseButton button;
+        if (!qt::ButtonOf(mouse, button))
+            return false;
+        const qt::Reporting reporting;
+        if (event->type() == QEvent::MouseButtonPress)
+            ui::events::Pressed(handle, button);
+        else
+            ui::events::Released(handle, button, 0, 0, 0);
+        return false;
+    }
+
+private:
+    ui::Handle handle;
+};
+
+// A label takes the presses made on it, so that they do not reach the form beneath.
+class PressTakingLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
@@ -33,173 +59,195 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
 };
 
-// A radio button whose arrow keys move through the form's radio buttons in their group's order, as
-// the Windows dialog manager moves: those outside the tab order first, then by tab order, each in
-// the resource's order among equals; Down and Right to the next, Up and Left to the one before, round
-// at the ends. The button reached takes the focus and is checked, as a click checks it. (Qt's own
-// arrow keys go to the nearest button on the screen in the arrow's direction.)
-class GroupRadioButton : public QRadioButton {
+// Reports the keys the layer gives a meaning to, in place of Qt's own handling of them.
+template <class Base> class KeyReporting : public Base {
 public:
-    using QRadioButton::QRadioButton;
-
-    int taborder = -1;
+    KeyReporting(QWidget *parent, ui::Handle named, bool arrows)
+        : Base(parent), handle(named), reportsarrows(arrows)
+    {
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        int step = 0;
-        switch (event->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Right:
-            step = 1;
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-            step = -1;
-            break;
-        default:
-            QRadioButton::keyPressEvent(event);
+        ui::events::Key key;
+        if (!KeyOf(event->key(), key)) {
+            Base::keyPressEvent(event);
             return;
         }
         event->accept();
-        QList<GroupRadioButton *> group =
-            parentWidget()->findChildren<GroupRadioButton *>(Qt::FindDirectChildrenOnly);
-        std::stable_sort(group.begin(), group.end(),
-                         [](const GroupRadioButton *a, const GroupRadioButton *b) {
-                             return std::make_pair(a->taborder >= 0, a->taborder) <
-                                    std::make_pair(b->taborder >= 0, b->taborder);
-                         });
-        const auto count = group.size();
-        const auto at = group.indexOf(this);
-        GroupRadioButton *next = group[(at + step + count) % count];
-        next->setFocus(Qt::OtherFocusReason);
-        if (!next->isChecked())
-            next->click();
+        const qt::Reporting reporting;
+        ui::events::KeyPressed(handle, key);
     }
+
+private:
+    bool KeyOf(int qtkey, ui::events::Key &key) const
+    {
+        switch (qtkey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            key = ui::events::Key::enter;
+            return true;
+        case Qt::Key_Up:
+            key = ui::events::Key::up;
+            return reportsarrows;
+        case Qt::Key_Down:
+            key = ui::events::Key::down;
+            return reportsarrows;
+        case Qt::Key_Left:
+            key = ui::events::Key::left;
+            return reportsarrows;
+        case Qt::Key_Right:
+            key = ui::events::Key::right;
+            return reportsarrows;
+        default:
+            return false;
+        }
+    }
+
+    ui::Handle handle;
+    bool reportsarrows;
 };
 
-QString Utf8(const std::string &text) { return QString::fromStdString(text); }
-
-// Puts the widget on the form at the object's place and hands it to the control.
-template <class Widget>
-Widget *Place(TControl::Peer &peer, TForm *owner, const TResourceObject &object)
+// A button's clicks, from the mouse or Space, go to the layer.
+void ReportClicks(QAbstractButton *button, ui::Handle handle)
 {
-    auto *widget = new Widget(FormWidgetOf(*owner));
-    widget->setObjectName(Utf8(object.name));
-    widget->setGeometry(object.Number("Left", 0), object.Number("Top", 0),
-                        object.Number("Width", 0), object.Number("Height", 0));
-    widget->setFocusPolicy(object.Number("TabOrder", -1) >= 0 ? Qt::StrongFocus : Qt::NoFocus);
-    peer.widget = widget;
-    return widget;
+    QObject::connect(button, &QAbstractButton::clicked, button, [handle] {
+        const qt::Reporting reporting;
+        ui::events::Clicked(handle);
+    });
 }
 
-template <class Widget> Widget *As(const TControl::Peer *peer)
+QWidget *Made(QWidget *parent, const ui::driver::ControlSpec &spec)
 {
-    return static_cast<Widget *>(peer->widget.data());
+    using ui::driver::ControlKind;
+    switch (spec.kind) {
+    case ControlKind::label: {
+        auto *label = new PressTakingLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(Utf8(spec.text));
+        return label;
+    }
+    case ControlKind::edit: {
+        auto *edit = new QLineEdit(parent);
+        edit->setText(Utf8(spec.text));
+        edit->setReadOnly(spec.readonly);
+        return edit;
+    }
+    case ControlKind::button: {
+        auto *button = new KeyReporting<QPushButton>(parent, spec.handle, false);
+        button->setText(Utf8(spec.text));
+        ReportClicks(button, spec.handle);
+        return button;
+    }
+    case ControlKind::checkbox: {
+        auto *box = new QCheckBox(parent);
+        box->setText(Utf8(spec.text));
+        box->setChecked(spec.checked);
+        ReportClicks(box, spec.handle);
+        return box;
+    }
+    case ControlKind::radio: {
+        auto *radio = new KeyReporting<QRadioButton>(parent, spec.handle, true);
+        radio->setText(Utf8(spec.text));
+        radio->setChecked(spec.checked);
+        ReportClicks(radio, spec.handle);
+        return radio;
+    }
+    }
+    return nullptr;
 }
 
-// A button's clicks, from the mouse or the keyboard, go to the form's events.
-void ForwardClicks(QAbstractButton *button, TControl *control, TForm *owner)
-{
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [control, owner] { owner->GetPeer()->events.ControlClicked(*control); });
-}
+QWidget *WidgetOf(const ui::driver::Control *control) { return control->widget.data(); }
 
 } // namespace
 
-TControl::~TControl() = default;
+namespace ui::driver {
 
-void TControl::PeerDeleter::operator()(Peer *p) const { delete p; }
-
-TRect TControl::BoundsRect() const
+Control *MakeControl(Window *window, const ControlSpec &spec)
 {
-    const QRect r = peer->widget->geometry();
+    auto control = std::make_unique<Control>();
+    control->handle = spec.handle;
+    control->kind = spec.kind;
+    qt::MakeGrave();
+    QWidget *widget = Made(window->widget, spec);
+    control->widget = widget;
+    widget->setObjectName(Utf8(spec.name));
+    widget->setGeometry(spec.bounds.Left, spec.bounds.Top, spec.bounds.Right - spec.bounds.Left,
+                        spec.bounds.Bottom - spec.bounds.Top);
+    // Tab reaches only the controls of the tab order (SetTabOrder).
+    widget->setFocusPolicy(Qt::NoFocus);
+    new PressReporter(widget, spec.handle);
+    widget->show();
+    return control.release();
+}
+
+void DestroyControl(Control *control)
+{
+    if (control == nullptr)
+        return;
+    qt::Bury(control->widget);
+    qt::UnmakeGrave();
+    delete control;
+}
+
+std::string ControlText(const Control *control)
+{
+    QWidget *widget = WidgetOf(control);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text().toStdString();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text().toStdString();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text().toStdString();
+    return std::string();
+}
+
+void SetControlText(Control *control, const std::string &text)
+{
+    QWidget *widget = WidgetOf(control);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(Utf8(text));
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->setText(Utf8(text));
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(Utf8(text));
+}
+
+bool Checked(const Control *control)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(WidgetOf(control));
+    return button != nullptr && button->isChecked();
+}
+
+void SetChecked(Control *control, bool checked)
+{
+    auto *button = qobject_cast<QAbstractButton *>(WidgetOf(control));
+    if (button == nullptr)
+        return;
+    // Qt's group of radio buttons refuses to uncheck its checked one: the layer keeps the group.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(checked);
+    button->setAutoExclusive(exclusive);
+}
+
+void SetTabStop(Control *control, bool stop)
+{
+    // Off the Tab's way, a control of the tab order still takes the focus when clicked.
+    WidgetOf(control)->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool Focused(const Control *control) { return WidgetOf(control)->hasFocus(); }
+
+void SetFocus(Control *control) { WidgetOf(control)->setFocus(Qt::OtherFocusReason); }
+
+TRect ControlBounds(const Control *control)
+{
+    const QRect r = WidgetOf(control)->geometry();
     return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-bool TControl::Focused() const { return peer->widget->hasFocus(); }
+void RepaintControl(Control *control) { WidgetOf(control)->repaint(); }
 
-void TControl::SetFocus() { peer->widget->setFocus(Qt::OtherFocusReason); }
-
-void TControl::Repaint() { peer->widget->repaint(); }
-
-TLabel::TLabel(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    auto *label = Place<ClickTakingLabel>(*peer, owner, object);
-    label->setText(Utf8(object.Text("Caption", object.name)));
-    label->setTextFormat(Qt::PlainText);
 }
-
-std::string TLabel::Caption() const { return As<QLabel>(GetPeer())->text().toStdString(); }
-
-TEdit::TEdit(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    auto *edit = Place<QLineEdit>(*peer, owner, object);
-    edit->setText(Utf8(object.Text("Text", object.name)));
-    edit->setReadOnly(object.Flag("ReadOnly", false));
-}
-
-std::string TEdit::Text() const { return As<QLineEdit>(GetPeer())->text().toStdString(); }
-
-void TEdit::SetText(const std::string &text) { As<QLineEdit>(GetPeer())->setText(Utf8(text)); }
-
-bool TEdit::ReadOnly() const { return As<QLineEdit>(GetPeer())->isReadOnly(); }
-
-TButton::TButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    auto *button = Place<QPushButton>(*peer, owner, object);
-    button->setText(Utf8(object.Text("Caption", object.name)));
-    // Enter on a focused push button clicks it, as Space does.
-    button->setAutoDefault(true);
-    ForwardClicks(button, this, owner);
-}
-
-std::string TButton::Caption() const { return As<QPushButton>(GetPeer())->text().toStdString(); }
-
-void TButton::Click() { As<QPushButton>(GetPeer())->click(); }
-
-TCheckBox::TCheckBox(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    auto *box = Place<QCheckBox>(*peer, owner, object);
-    box->setText(Utf8(object.Text("Caption", object.name)));
-    box->setChecked(object.Flag("Checked", false));
-    ForwardClicks(box, this, owner);
-}
-
-std::string TCheckBox::Caption() const { return As<QCheckBox>(GetPeer())->text().toStdString(); }
-
-bool TCheckBox::Checked() const { return As<QCheckBox>(GetPeer())->isChecked(); }
-
-void TCheckBox::SetChecked(bool checked) { As<QCheckBox>(GetPeer())->setChecked(checked); }
-
-TRadioButton::TRadioButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    // Radio buttons that share a parent widget are one exclusive group. Tab stops at the checked
-    // one only; the others take the focus when clicked.
-    auto *radio = Place<GroupRadioButton>(*peer, owner, object);
-    radio->taborder = object.Number("TabOrder", -1);
-    radio->setText(Utf8(object.Text("Caption", object.name)));
-    const auto tabstop = [radio](bool checked) {
-        radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-    };
-    QObject::connect(radio, &QRadioButton::toggled, radio, tabstop);
-    radio->setChecked(object.Flag("Checked", false));
-    tabstop(radio->isChecked());
-    ForwardClicks(radio, this, owner);
-}
-
-std::string TRadioButton::Caption() const
-{
-    return As<QRadioButton>(GetPeer())->text().toStdString();
-}
-
-bool TRadioButton::Checked() const { return As<QRadioButton>(GetPeer())->isChecked(); }
-
-void TRadioButton::SetChecked(bool checked) { As<QRadioButton>(GetPeer())->setChecked(checked); }
-
-void TRadioButton::Click() { As<QRadioButton>(GetPeer())->click(); }

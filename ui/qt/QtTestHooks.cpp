@@ -1,23 +1,24 @@
-// The test hooks on Qt: the offscreen platform, the open boxes found among the application's windows,
-// the forms' paints counted by an event filter on the whole application, the screen read back from
-// the window's backing store, and input through QTest.
-#include "Peers.h"
+// The test hooks on Qt: the offscreen platform, the forms' paints counted by an event filter on the
+// whole application, the screen read back from the window's backing store, and input through QTest.
+#include "QtDriver.h"
 
+#include "TForm.h"
 #include "TestHooks.h"
+#include "TestHooksDriver.h"
 
-#include <QDeadlineTimer>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 
-#include <algorithm>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <map>
-#include <vector>
 
 namespace {
 
@@ -51,48 +52,58 @@ protected:
 
 PaintCounter *counter = nullptr;
 
-// A message box on the screen, with the number it got when the hooks first saw it.
-struct Shown {
-    QPointer<QMessageBox> box;
-    long serial;
-};
-
-// The message boxes shown now, the innermost last: those seen before in the order they were first
-// seen, then any new ones, the active modal one last.
-std::vector<Shown> ShownBoxes()
-{
-    static std::vector<Shown> seen;
-    static long serials = 0;
-    seen.erase(std::remove_if(seen.begin(), seen.end(),
-                              [](const Shown &shown) {
-                                  return shown.box.isNull() || !shown.box->isVisible();
-                              }),
-               seen.end());
-    std::vector<QMessageBox *> fresh;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(window);
-        if (box == nullptr || !box->isVisible())
-            continue;
-        if (std::none_of(seen.begin(), seen.end(),
-                         [box](const Shown &shown) { return shown.box == box; }))
-            fresh.push_back(box);
-    }
-    QWidget *innermost = QApplication::activeModalWidget();
-    std::stable_partition(fresh.begin(), fresh.end(),
-                          [innermost](const QMessageBox *box) { return box != innermost; });
-    for (QMessageBox *box : fresh)
-        seen.push_back({box, ++serials});
-    return seen;
-}
+QWidget *FormWidgetOf(const TForm &form) { return form.NativeWindow()->widget.data(); }
 
 } // namespace
+
+namespace ui::testhooks::driver {
+
+bool BoxShown(const ui::driver::Box *box)
+{
+    // An exposed window has had its expose event, which paints it.
+    const QMessageBox *shown = box->box.data();
+    return shown != nullptr && shown->windowHandle() != nullptr &&
+           shown->windowHandle()->isExposed();
+}
+
+void PressOk(ui::driver::Box *box)
+{
+    QMessageBox *shown = box->box.data();
+    if (shown == nullptr)
+        return;
+    // Enter on the box presses its default button.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &release);
+}
+
+bool BoxTakesInput(const ui::driver::Box *box)
+{
+    return box->box != nullptr && !qt::Blocked(box->box.data());
+}
+
+void ClickOk(ui::driver::Box *box)
+{
+    QMessageBox *shown = box->box.data();
+    if (shown == nullptr || shown->button(QMessageBox::Ok) == nullptr)
+        return;
+    QAbstractButton *ok = shown->button(QMessageBox::Ok);
+    // Through the application, whose filters see it first, as they see a user's click.
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+}
+
+// Qt's box of last resort runs its own loop; the tests see it on the standard error.
+bool LastResortOpen() { return false; }
+void CloseLastResort() {}
+
+void LetPlatformDeliver() {}
+
+}
 
 namespace ui::testhooks {
 
 struct TestApplication::Peer {
-    int argc = 1;
-    char *argv[2] = {nullptr, nullptr};
-    std::unique_ptr<QApplication> application;
     QString runtime; // the private runtime directory made here, removed at the end
     PaintCounter paints; // taken off the application before it goes
 };
@@ -116,62 +127,20 @@ TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
     }
     qtshandler = qInstallMessageHandler(QuietHandler);
     static char fallback[] = "tests";
-    peer->argv[0] = argc > 0 && argv[0] != nullptr ? argv[0] : fallback;
-    peer->application = std::make_unique<QApplication>(peer->argc, peer->argv);
-    peer->application->installEventFilter(&peer->paints);
+    char *name[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallback, nullptr};
+    ui::driver::Start(1, name);
+    qApp->installEventFilter(&peer->paints);
     counter = &peer->paints;
 }
 
 TestApplication::~TestApplication()
 {
     counter = nullptr;
-    peer->application->removeEventFilter(&peer->paints);
-    peer->application.reset();
+    qApp->removeEventFilter(&peer->paints);
+    ui::driver::Stop();
     if (!peer->runtime.isEmpty())
         QDir(peer->runtime).removeRecursively();
     delete peer;
-}
-
-std::vector<Box> OpenBoxes()
-{
-    std::vector<Box> boxes;
-    for (const Shown &open : ShownBoxes()) {
-        QMessageBox *shown = open.box;
-        Box box;
-        box.serial = open.serial;
-        box.text = shown->text().toStdString();
-        box.caption = shown->windowTitle().toStdString();
-        box.ok = shown->button(QMessageBox::Ok) != nullptr;
-        box.cancel = shown->button(QMessageBox::Cancel) != nullptr;
-        box.okdefault = box.ok && shown->defaultButton() == shown->button(QMessageBox::Ok);
-        box.stopicon = shown->icon() == QMessageBox::Critical;
-        box.anyicon = shown->icon() != QMessageBox::NoIcon;
-        // An exposed window has had its expose event, which paints it.
-        box.shown = shown->windowHandle() != nullptr && shown->windowHandle()->isExposed();
-        boxes.push_back(box);
-    }
-    return boxes;
-}
-
-bool CloseInnermostBox()
-{
-    const std::vector<Shown> shown = ShownBoxes();
-    if (shown.empty())
-        return false;
-    QMessageBox *box = shown.back().box;
-    // Enter on the box presses its default button.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(box, &release);
-    return true;
-}
-
-bool TakesInput(const TForm &form)
-{
-    QWidget *widget = FormWidgetOf(form);
-    QWidget *modal = QApplication::activeModalWidget();
-    return widget->isEnabled() && (modal == nullptr || modal == widget);
 }
 
 Picture ScreenPicture(const TForm &form)
@@ -213,31 +182,6 @@ long PaintCount(const TForm &form)
     return found == counter->paints.end() ? 0 : found->second;
 }
 
-void ProcessEvents(int milliseconds)
-{
-    // As the application's loop does, each pass also deletes what was handed to deleteLater at this
-    // level of the loop.
-    if (milliseconds <= 0) {
-        // What is queued, then the ticks owed, each at a turn of the loop (a timer owed again
-        // meanwhile waits for the next call).
-        QCoreApplication::processEvents();
-        for (int budget = 2 * qt::TicksOwed() + 1; qt::TicksOwed() > 0 && budget > 0; --budget)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return;
-    }
-    // The loop waits as the program's own does, so that the timers' ticks come; a timer of its own
-    // wakes it at least every 5 ms to the deadline.
-    QTimer waker;
-    waker.setTimerType(Qt::PreciseTimer);
-    waker.start(std::min(milliseconds, 5));
-    QDeadlineTimer deadline(milliseconds);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (!deadline.hasExpired());
-}
 
 static Qt::MouseButton QtButton(TMouseButton button)
 {
@@ -257,24 +201,42 @@ void ClickForm(TForm &form, TMouseButton button, int x, int y)
     QTest::mouseClick(FormWidgetOf(form), QtButton(button), Qt::NoModifier, QPoint(x, y));
 }
 
+void PressAndRelease(TForm &form, TMouseButton button, int pressx, int pressy, int releasex,
+                     int releasey)
+{
+    // To the form's window, which finds the widget under the press, keeps the pointer for it and
+    // hands it the release, as it does with a user's.
+    QWidget *widget = FormWidgetOf(form);
+    QWindow *window = widget->windowHandle();
+    const Qt::MouseButton which = QtButton(button);
+    const QPointF press(pressx, pressy), release(releasex, releasey);
+    QMouseEvent down(QEvent::MouseButtonPress, press, press, widget->mapToGlobal(press), which,
+                     which, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, release, widget->mapToGlobal(release),
+                   which, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &up);
+    ProcessEvents(0);
+}
+
 void QueueClickForm(TForm &form, TMouseButton button, int x, int y)
 {
-    // The form's window takes the press and the release as the platform's: it finds the widget,
-    // grabs the pointer for it and delivers them.
+    // Into the queue where the platform keeps the windowing system's input, as a user's clicks
+    // wait there behind a long handler: Qt hands it out after its own timers' events.
     QWidget *widget = FormWidgetOf(form);
     QWindow *window = widget->windowHandle();
     const QPointF at(x, y);
     const QPointF global = widget->mapToGlobal(at);
     const Qt::MouseButton which = QtButton(button);
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, at, global,
-                                                        which, which, Qt::NoModifier));
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global,
-                                                        which, Qt::NoButton, Qt::NoModifier));
+    QWindowSystemInterface::handleMouseEvent(window, at, global, which, which,
+                                             QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(window, at, global, Qt::NoButton, which,
+                                             QEvent::MouseButtonRelease);
 }
 
 void ClickControl(TControl &control)
 {
-    QWidget *widget = control.GetPeer()->widget;
+    QWidget *widget = control.Native()->widget.data();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
@@ -311,13 +273,5 @@ void PressKey(TForm &form, Key key)
     }
 }
 
-TControl *FocusedControl(const TForm &form)
-{
-    for (const auto &component : form.Components())
-        if (auto *control = dynamic_cast<TControl *>(component.get()))
-            if (control->Focused())
-                return control;
-    return nullptr;
-}
 
 }

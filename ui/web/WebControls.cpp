@@ -1,117 +1,85 @@
 // The controls on the web: real elements of the page, children of the form's element at their
-// designed place and size, in the form's font: a div for a label, text inputs (one read-only),
-// buttons, and a check box and radio buttons each in a label with its caption.
+// designed place and size, in the form's font: a div for a label, text inputs (read-only where
+// asked), buttons, and a check box and radio buttons each in a label with its caption.
 //
-// Gives: captions and texts (UTF-8), read-only edit boxes, check state, one group of radio buttons
-// per form (the browser's: Tab stops at the checked one, arrows move the check), OnClick from the
-// mouse and the keyboard (Space, and Enter on a button), tab order from the resource, focus. Labels
-// take the presses made on them, so that these do not reach the form beneath.
-#include "Peers.h"
+// Gives: captions and texts (UTF-8), check state, tab stops, focus, and painting at once (the next
+// frame the browser draws). Not given: a radio group of the browser's own (the layer keeps it).
+#include "WebPage.h"
 
-#include "Dispatch.h"
-#include "FormResource.h"
+#include <emscripten.h>
+
+#include <memory>
 
 namespace {
 
-std::string CaptionOf(const TResourceObject &object) { return object.Text("Caption", object.name); }
-
-void Make(TControl::Peer &peer, TControl *control, TForm *owner, const TResourceObject &object,
-          const char *kind, const std::string &text, bool flag)
+const char *KindName(ui::driver::ControlKind kind)
 {
-    const int left = object.Number("Left", 0);
-    const int top = object.Number("Top", 0);
-    const int width = object.Number("Width", 0);
-    const int height = object.Number("Height", 0);
-    peer.bounds = TRect{left, top, left + width, top + height};
-    peer.form = owner->GetPeer()->handle;
-    peer.handle = web::tamlo_make_control(owner->GetPeer()->handle, kind, object.name.c_str(),
-                                          text.c_str(), left, top, width, height,
-                                          object.Number("TabOrder", -1), flag ? 1 : 0);
-    web::Register(peer.handle, control);
+    switch (kind) {
+    case ui::driver::ControlKind::edit:
+        return "edit";
+    case ui::driver::ControlKind::button:
+        return "button";
+    case ui::driver::ControlKind::checkbox:
+        return "checkbox";
+    case ui::driver::ControlKind::radio:
+        return "radio";
+    case ui::driver::ControlKind::label:
+        break;
+    }
+    return "label";
 }
-
-int Handle(const TControl *control) { return control->GetPeer()->handle; }
 
 } // namespace
 
-TControl::~TControl() = default;
-
-void TControl::PeerDeleter::operator()(Peer *p) const { delete p; }
-
-TRect TControl::BoundsRect() const { return peer->bounds; }
-
-bool TControl::Focused() const { return web::tamlo_focused(peer->handle) != 0; }
-
-void TControl::SetFocus() { web::tamlo_set_focus(peer->handle); }
-
-// The browser draws a changed element at its next frame: wait for that frame.
-void TControl::Repaint() { web::PresentFrame(); }
-
-TLabel::TLabel(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    Make(*peer, this, owner, object, "label", CaptionOf(object), false);
+extern "C" {
+// The page's frame wait: the browser draws a changed element only at its next frame.
+EM_ASYNC_JS(void, tamlo_frame, (), { await TamloLayer.frame(); });
 }
 
-std::string TLabel::Caption() const { return web::Taken(web::tamlo_text(Handle(this))); }
+namespace ui::driver {
 
-TEdit::TEdit(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+Control *MakeControl(Window *window, const ControlSpec &spec)
 {
-    peer.reset(new Peer);
-    Make(*peer, this, owner, object, "edit", object.Text("Text", object.name),
-         object.Flag("ReadOnly", false));
+    auto control = std::make_unique<Control>(Control{spec.handle, spec.bounds});
+    const bool flag = spec.kind == ControlKind::edit ? spec.readonly : spec.checked;
+    web::tamlo_make_control(spec.handle, window->handle, KindName(spec.kind), spec.name.c_str(),
+                            spec.text.c_str(), spec.bounds.Left, spec.bounds.Top,
+                            spec.bounds.Right - spec.bounds.Left,
+                            spec.bounds.Bottom - spec.bounds.Top, flag ? 1 : 0);
+    return control.release();
 }
 
-std::string TEdit::Text() const { return web::Taken(web::tamlo_text(Handle(this))); }
-
-void TEdit::SetText(const std::string &text) { web::tamlo_set_text(Handle(this), text.c_str()); }
-
-bool TEdit::ReadOnly() const { return web::tamlo_read_only(Handle(this)) != 0; }
-
-TButton::TButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+void DestroyControl(Control *control)
 {
-    peer.reset(new Peer);
-    Make(*peer, this, owner, object, "button", CaptionOf(object), false);
+    web::tamlo_destroy(control->handle);
+    delete control;
 }
 
-std::string TButton::Caption() const { return web::Taken(web::tamlo_text(Handle(this))); }
-
-void TButton::Click()
+std::string ControlText(const Control *control)
 {
-    if (OnClick)
-        ui::Dispatch([this] { OnClick(this); });
+    return web::Taken(web::tamlo_text(control->handle));
 }
 
-TCheckBox::TCheckBox(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+void SetControlText(Control *control, const std::string &text)
 {
-    peer.reset(new Peer);
-    Make(*peer, this, owner, object, "checkbox", CaptionOf(object), object.Flag("Checked", false));
+    web::tamlo_set_text(control->handle, text.c_str());
 }
 
-std::string TCheckBox::Caption() const { return web::Taken(web::tamlo_text(Handle(this))); }
+bool Checked(const Control *control) { return web::tamlo_checked(control->handle) != 0; }
 
-bool TCheckBox::Checked() const { return web::tamlo_checked(Handle(this)) != 0; }
-
-void TCheckBox::SetChecked(bool checked) { web::tamlo_set_checked(Handle(this), checked ? 1 : 0); }
-
-TRadioButton::TRadioButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
+void SetChecked(Control *control, bool checked)
 {
-    peer.reset(new Peer);
-    Make(*peer, this, owner, object, "radio", CaptionOf(object), object.Flag("Checked", false));
+    web::tamlo_set_checked(control->handle, checked ? 1 : 0);
 }
 
-std::string TRadioButton::Caption() const { return web::Taken(web::tamlo_text(Handle(this))); }
+void SetTabStop(Control *control, bool stop) { web::tamlo_set_tab_stop(control->handle, stop ? 1 : 0); }
 
-bool TRadioButton::Checked() const { return web::tamlo_checked(Handle(this)) != 0; }
+bool Focused(const Control *control) { return web::tamlo_focused(control->handle) != 0; }
 
-void TRadioButton::SetChecked(bool checked)
-{
-    web::tamlo_set_checked(Handle(this), checked ? 1 : 0);
-}
+void SetFocus(Control *control) { web::tamlo_set_focus(control->handle); }
 
-void TRadioButton::Click()
-{
-    SetChecked(true);
-    if (OnClick)
-        ui::Dispatch([this] { OnClick(this); });
+TRect ControlBounds(const Control *control) { return control->bounds; }
+
+void RepaintControl(Control *) { tamlo_frame(); }
+
 }

@@ -1,12 +1,15 @@
-// The backend's one message loop: it takes the page's events one at a time and dispatches them, and
-// while none is queued it suspends in one wait (ASYNCIFY) until the page queues one. The program's
-// loop, the boxes' nested loops and the test hooks all run through RunOne, so there is only ever one
-// C++ stack, and only this loop resumes it.
-#include "Peers.h"
+// The driver's loop primitives on the web: Process takes the page's queued events one at a time and
+// translates each into a ui::events call; with none queued and a wait asked for, it suspends in the
+// one wait (ASYNCIFY) until the page queues one. The program's loop, the boxes' nested loops and the
+// test hooks all come through here, so only this resumes the one C++ stack.
+//
+// Gives: presses and releases (any button; the release after a press on the form's free area also
+// outside the page, by pointer capture), capture lost, clicks of buttons, check boxes and radio
+// buttons (mouse and Space), Enter and the arrows on them, paints, resizes, timer ticks, box
+// answers. Not given: a close button (the page has none).
+#include "WebPage.h"
 
 #include <emscripten.h>
-
-#include <map>
 
 namespace {
 
@@ -14,15 +17,23 @@ namespace {
 struct Event {
     int kind;
     int target;
-    int down;   // a press (1) or a release (0) on a form
-    int button; // 0 left, 1 middle, 2 right; -1: the form lost the pointer
+    int button; // a mouse button (0 left, 1 middle, 2 right), a key, or a box's answer (1 OK)
     int shift;
     int x;
     int y;
-    int answer; // a box's: 1 OK, 2 Cancel
 };
 
-enum Kind { tick = 1, click = 2, mouse = 3, paint = 4, resize = 5, answer = 6 };
+enum Kind {
+    tick = 1,
+    click = 2,
+    press = 3,
+    release = 4,
+    lost = 5,
+    key = 6,
+    paint = 7,
+    resize = 8,
+    answer = 9
+};
 
 }
 
@@ -36,50 +47,18 @@ EM_JS(int, tamlo_take, (Event * event), {
     const at = event >> 2;
     HEAP32[at] = e.kind;
     HEAP32[at + 1] = e.target;
-    HEAP32[at + 2] = e.down ? 1 : 0;
-    HEAP32[at + 3] = e.button || 0;
-    HEAP32[at + 4] = e.shift || 0;
-    HEAP32[at + 5] = e.x || 0;
-    HEAP32[at + 6] = e.y || 0;
-    HEAP32[at + 7] = e.answer || 0;
+    HEAP32[at + 2] = e.button || 0;
+    HEAP32[at + 3] = e.shift || 0;
+    HEAP32[at + 4] = e.x || 0;
+    HEAP32[at + 5] = e.y || 0;
     return 1;
 });
 
-// The loop's one suspension: until an event is queued, or milliseconds have passed (never when
-// negative).
+// The one suspension: until an event is queued, or milliseconds have passed (never when negative).
 EM_ASYNC_JS(void, tamlo_wait, (int milliseconds), { await TamloLayer.wait(milliseconds); });
-
-EM_ASYNC_JS(void, tamlo_frame, (), { await TamloLayer.frame(); });
 }
-
-TForm::Peer::~Peer() { web::Forget(handle); }
-
-TControl::Peer::~Peer() { web::Forget(handle); }
-
-TTimer::Peer::~Peer() { web::Forget(handle); }
-
-namespace web {
 
 namespace {
-
-struct Records {
-    std::map<int, TForm *> forms;
-    std::map<int, TControl *> controls;
-    std::map<int, TTimer *> timers;
-    std::map<int, int> answers; // box -> its answer, once one came
-};
-
-Records &Known()
-{
-    static Records records;
-    return records;
-}
-
-template <class T> T *Find(const std::map<int, T *> &records, int handle)
-{
-    const auto found = records.find(handle);
-    return found == records.end() ? nullptr : found->second;
-}
 
 TMouseButton ButtonOf(int button)
 {
@@ -90,116 +69,69 @@ TMouseButton ButtonOf(int button)
     return TMouseButton::mbLeft;
 }
 
-void MouseEvent(TForm &form, const Event &event)
+void Translate(const Event &event)
 {
-    ui::FormEvents &events = form.GetPeer()->events;
-    if (event.button < 0)
-        events.CaptureLost();
-    else if (event.down)
-        events.MouseDown(ButtonOf(event.button));
-    else
-        events.MouseUp(ButtonOf(event.button), static_cast<TShiftState>(event.shift), event.x,
-                       event.y);
-}
-
-void DispatchEvent(const Event &event)
-{
-    Records &known = Known();
+    const ui::Handle target = event.target;
     switch (event.kind) {
     case tick:
-        if (TTimer *timer = Find(known.timers, event.target))
-            timer->Tick();
+        ui::events::TimerDue(target);
         break;
     case click:
-        if (TControl *control = Find(known.controls, event.target))
-            if (TForm *form = FormOf(control->GetPeer()->form))
-                form->GetPeer()->events.ControlClicked(*control);
+        ui::events::Clicked(target);
         break;
-    case mouse:
-        if (TForm *form = Find(known.forms, event.target))
-            MouseEvent(*form, event);
+    case press:
+        ui::events::Pressed(target, ButtonOf(event.button));
+        break;
+    case release:
+        ui::events::Released(target, ButtonOf(event.button),
+                             static_cast<TShiftState>(event.shift), event.x, event.y);
+        break;
+    case lost:
+        ui::events::CaptureLost(target);
+        break;
+    case key:
+        ui::events::KeyPressed(target, static_cast<ui::events::Key>(event.button));
         break;
     case paint:
-        if (TForm *form = Find(known.forms, event.target))
-            Paint(*form);
+        web::Paint(target);
         break;
     case resize:
-        if (TForm *form = Find(known.forms, event.target))
-            form->GetPeer()->events.Resized();
+        ui::events::Resized(target);
         break;
     case answer:
-        known.answers[event.target] = event.answer;
+        if (target < 0)
+            web::LastResortAnswered(target);
+        else
+            ui::events::BoxAnswered(target, event.button != 0);
         break;
     default:
         break;
     }
 }
 
-bool TakeAndDispatch()
+// Handles every event queued now, and those their handlers queue; whether there was any.
+bool TakeAll()
 {
-    Event event{};
-    if (tamlo_take(&event) == 0)
-        return false;
-    DispatchEvent(event);
-    return true;
+    bool any = false;
+    for (Event event{}; tamlo_take(&event) != 0; any = true)
+        Translate(event);
+    return any;
 }
 
 } // namespace
 
-TForm *FormOf(int handle) { return Find(Known().forms, handle); }
+namespace ui::driver {
 
-TControl *ControlOf(int handle) { return Find(Known().controls, handle); }
-
-void Register(int handle, TForm *form) { Known().forms[handle] = form; }
-
-void Register(int handle, TControl *control) { Known().controls[handle] = control; }
-
-void Register(int handle, TTimer *timer) { Known().timers[handle] = timer; }
-
-void Unregister(int handle)
+bool Process(int waitmilliseconds)
 {
-    Records &known = Known();
-    known.forms.erase(handle);
-    known.controls.erase(handle);
-    known.timers.erase(handle);
-    known.answers.erase(handle);
-}
-
-void Forget(int handle)
-{
-    if (handle == 0)
-        return;
-    Unregister(handle);
-    tamlo_destroy(handle);
-}
-
-bool RunOne(int milliseconds)
-{
-    if (TakeAndDispatch())
+    if (TakeAll())
         return true;
-    tamlo_wait(milliseconds);
-    return TakeAndDispatch();
+    if (waitmilliseconds == 0)
+        return false;
+    tamlo_wait(waitmilliseconds);
+    return TakeAll();
 }
 
-void RunUntil(const std::function<bool()> &done)
-{
-    while (!done())
-        RunOne(-1);
-}
-
-void RunPending()
-{
-    tamlo_wait(0);
-    while (TakeAndDispatch()) {
-    }
-}
-
-void PresentFrame() { tamlo_frame(); }
-
-int AnswerOf(int box)
-{
-    const auto found = Known().answers.find(box);
-    return found == Known().answers.end() ? 0 : found->second;
-}
+long long Now() { return static_cast<long long>(web::tamlo_now()); }
 
 }

@@ -1,84 +1,58 @@
-// The test hooks on the web: the open boxes as the page shows them (their elements), the client area
-// read back from a screenshot of the browser, and real mouse and key input that the browser delivers
-// to the page as a user's, all through the driver of the test page (testhooks.js). Every wait is the
-// loop's own, so events go on being dispatched meanwhile as on the desktop.
-#include "Peers.h"
+// The test hooks on the web: the client area read back from a screenshot of the browser, real mouse
+// and key input that the browser delivers to the page as a user's, and a box closed with Enter, all
+// through the driver of the test page (testhooks.js). Every wait is the loop's own, so events go on
+// being handled meanwhile as on the desktop.
+#include "WebPage.h"
 
+#include "Layer.h"
 #include "TestHooks.h"
+#include "TestHooksDriver.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <cstring>
 
 extern "C" {
-EM_ASYNC_JS(int *, tamlo_test_screen, (int form), { return await TamloTest.screen(form); });
-EM_ASYNC_JS(void, tamlo_test_click_form, (int form, int button, int x, int y),
+EM_ASYNC_JS(int *, tamlo_test_screen, (long form), { return await TamloTest.screen(form); });
+EM_ASYNC_JS(void, tamlo_test_click_form, (long form, int button, int x, int y),
             { await TamloTest.clickForm(form, button, x, y); });
-EM_ASYNC_JS(void, tamlo_test_click_control, (int control),
+EM_ASYNC_JS(void, tamlo_test_click_control, (long control),
             { await TamloTest.clickControl(control); });
-EM_ASYNC_JS(void, tamlo_test_press_key, (int key), { await TamloTest.pressKey(key); });
-EM_JS(int, tamlo_test_focused, (int form), { return TamloTest.focused(form); });
-EM_JS(char *, tamlo_test_box_text, (int box),
-      { return TamloLayer.cString(TamloTest.boxText(box)); });
-EM_JS(char *, tamlo_test_box_caption, (int box),
-      { return TamloLayer.cString(TamloTest.boxCaption(box)); });
-EM_JS(int, tamlo_test_box_has, (int box, const char *selector),
-      { return TamloTest.boxHas(box, UTF8ToString(selector)) ? 1 : 0; });
-EM_JS(void, tamlo_test_enter_on_box, (int box), { TamloTest.enterOnBox(box); });
-EM_JS(int, tamlo_test_takes_input, (int form), { return TamloTest.takesInput(form) ? 1 : 0; });
+EM_ASYNC_JS(void, tamlo_test_press_and_release,
+            (long form, int button, int x, int y, int tox, int toy),
+            { await TamloTest.pressAndRelease(form, button, x, y, tox, toy); });
+EM_ASYNC_JS(void, tamlo_test_click_ok, (long box), { await TamloTest.clickOk(box); });
+EM_ASYNC_JS(void, tamlo_test_press_key, (long form, int key),
+            { await TamloTest.pressKey(form, key); });
+EM_ASYNC_JS(void, tamlo_test_deliver, (), { await TamloLayer.wait(0); });
+EM_JS(int, tamlo_test_box_shown, (long box), { return TamloLayer.boxShown(box) ? 1 : 0; });
+EM_JS(void, tamlo_test_enter_on_box, (long box), { TamloTest.enterOnBox(box); });
 EM_JS(int, tamlo_test_form_count, (), { return document.querySelectorAll('.tamlo-form').length; });
 EM_JS(void, tamlo_test_count_paints, (), { TamloTest.countPaints(); });
-EM_JS(int, tamlo_test_paints, (int form), { return TamloTest.paints(form); });
-EM_JS(int, tamlo_test_box_count, (), { return TamloLayer.boxes.length; });
-EM_JS(int, tamlo_test_box_handle, (int i), { return TamloLayer.objects.indexOf(TamloLayer.boxes[i]); });
+EM_JS(int, tamlo_test_paints, (long form), { return TamloTest.paints(form); });
 }
 
 namespace ui::testhooks {
 
 struct TestApplication::Peer {};
 
-// Nothing to set up: the test page is the platform, at one device pixel per CSS pixel.
-TestApplication::TestApplication(int, char *[]) : peer(new Peer) { tamlo_test_count_paints(); }
-
-TestApplication::~TestApplication() { delete peer; }
-
-std::vector<Box> OpenBoxes()
+// The test page is the platform, at one device pixel per CSS pixel; its paints are counted.
+TestApplication::TestApplication(int argc, char *argv[]) : peer(new Peer)
 {
-    std::vector<Box> boxes;
-    for (int i = 0; i < tamlo_test_box_count(); ++i) {
-        const int handle = tamlo_test_box_handle(i);
-        Box box;
-        // The page never gives a handle out twice: it is the box's number for the whole run.
-        box.serial = handle;
-        box.text = web::Taken(tamlo_test_box_text(handle));
-        box.caption = web::Taken(tamlo_test_box_caption(handle));
-        box.ok = tamlo_test_box_has(handle, ".tamlo-box-ok") != 0;
-        box.cancel = tamlo_test_box_has(handle, ".tamlo-box-cancel") != 0;
-        box.okdefault = tamlo_test_box_has(handle, ".tamlo-box-ok.tamlo-box-default") != 0;
-        box.stopicon = tamlo_test_box_has(handle, ".tamlo-box-stop") != 0;
-        box.anyicon = tamlo_test_box_has(handle, ".tamlo-box-icon") != 0;
-        boxes.push_back(box);
-    }
-    return boxes;
+    ui::driver::Start(argc, argv);
+    tamlo_test_count_paints();
 }
 
-bool CloseInnermostBox()
+TestApplication::~TestApplication()
 {
-    const int open = tamlo_test_box_count();
-    if (open == 0)
-        return false;
-    // The page queues the answer; the box's own loop takes it and closes the box.
-    tamlo_test_enter_on_box(tamlo_test_box_handle(open - 1));
-    return true;
+    ui::driver::Stop();
+    delete peer;
 }
-
-bool TakesInput(const TForm &form) { return tamlo_test_takes_input(form.GetPeer()->handle) != 0; }
 
 Picture ScreenPicture(const TForm &form)
 {
     Picture picture;
-    int *shot = tamlo_test_screen(form.GetPeer()->handle);
+    int *shot = tamlo_test_screen(form.Handle());
     if (shot == nullptr)
         return picture;
     picture.width = shot[0];
@@ -94,18 +68,7 @@ Picture ScreenPicture(const TForm &form)
 
 int FormWindowCount() { return tamlo_test_form_count(); }
 
-long PaintCount(const TForm &form) { return tamlo_test_paints(form.GetPeer()->handle); }
-
-void ProcessEvents(int milliseconds)
-{
-    if (milliseconds <= 0) {
-        web::RunPending();
-        return;
-    }
-    const double deadline = web::tamlo_now() + milliseconds;
-    for (double left = milliseconds; left > 0; left = deadline - web::tamlo_now())
-        web::RunOne(static_cast<int>(left) + 1);
-}
+long PaintCount(const TForm &form) { return tamlo_test_paints(form.Handle()); }
 
 static int ButtonNumber(TMouseButton button)
 {
@@ -123,30 +86,53 @@ static int ButtonNumber(TMouseButton button)
 // The browser has delivered the input when the driver answers; its events wait in the queue.
 void ClickForm(TForm &form, TMouseButton button, int x, int y)
 {
-    tamlo_test_click_form(form.GetPeer()->handle, ButtonNumber(button), x, y);
-    web::RunPending();
+    tamlo_test_click_form(form.Handle(), ButtonNumber(button), x, y);
+    ProcessEvents(0);
 }
 
 void QueueClickForm(TForm &form, TMouseButton button, int x, int y)
 {
-    tamlo_test_click_form(form.GetPeer()->handle, ButtonNumber(button), x, y);
+    tamlo_test_click_form(form.Handle(), ButtonNumber(button), x, y);
+}
+
+void PressAndRelease(TForm &form, TMouseButton button, int pressx, int pressy, int releasex,
+                     int releasey)
+{
+    tamlo_test_press_and_release(form.Handle(), ButtonNumber(button), pressx, pressy, releasex,
+                                 releasey);
+    ProcessEvents(0);
 }
 
 void ClickControl(TControl &control)
 {
-    tamlo_test_click_control(control.GetPeer()->handle);
-    web::RunPending();
+    tamlo_test_click_control(control.Handle());
+    ProcessEvents(0);
 }
 
-void PressKey(TForm &, Key key)
+void PressKey(TForm &form, Key key)
 {
-    tamlo_test_press_key(static_cast<int>(key));
-    web::RunPending();
+    tamlo_test_press_key(form.Handle(), static_cast<int>(key));
+    ProcessEvents(0);
 }
 
-TControl *FocusedControl(const TForm &form)
-{
-    return web::ControlOf(tamlo_test_focused(form.GetPeer()->handle));
 }
+
+namespace ui::testhooks::driver {
+
+bool BoxShown(const ui::driver::Box *box) { return tamlo_test_box_shown(box->handle) != 0; }
+
+bool BoxTakesInput(const ui::driver::Box *box) { return web::tamlo_takes_input(box->handle) != 0; }
+
+// The page queues the answer; the box's own loop takes it and closes the box.
+void PressOk(ui::driver::Box *box) { tamlo_test_enter_on_box(box->handle); }
+
+// A real click, which the browser does not let through to a box that is inert.
+void ClickOk(ui::driver::Box *box) { tamlo_test_click_ok(box->handle); }
+
+bool LastResortOpen() { return web::LastResortDepth() > 0; }
+
+void CloseLastResort() { tamlo_test_enter_on_box(-web::LastResortDepth()); }
+
+void LetPlatformDeliver() { tamlo_test_deliver(); }
 
 }

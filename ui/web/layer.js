@@ -1,5 +1,6 @@
-// The page's side of the form layer on the web: the elements behind forms, controls and boxes, the
-// timers, and the queue of events that the layer's one message loop (WebLoop.cpp) takes.
+// The page's side of the web driver: the elements behind forms, controls and boxes, the timers, and
+// the queue of events that the driver's Process (WebLoop.cpp) takes. Every record is named by the
+// form layer's handle for its object.
 //
 // THE RULE: nothing here ever calls into C++. Listeners and timers only put events on the queue (a
 // timer's tick at most once until the loop has taken it) and wake the loop if it waits; the loop,
@@ -8,17 +9,17 @@
 var TamloLayer = (function () {
   'use strict';
 
-  // The event kinds, as WebLoop.cpp reads them.
-  const TICK = 1, CLICK = 2, MOUSEUP = 3, PAINT = 4, RESIZE = 5, ANSWER = 6;
+  // The event kinds and the keys, as WebLoop.cpp reads them.
+  const TICK = 1, CLICK = 2, PRESS = 3, RELEASE = 4, LOST = 5, KEY = 6, PAINT = 7, RESIZE = 8,
+    ANSWER = 9;
+  const KEYS = { Enter: 0, ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4 };
 
-  const objects = [null]; // handle -> record; 0 is no object
+  const records = new Map(); // the layer's handle -> record
   const queue = [];
   let wake = null; // resolves the loop's wait
-
-  function add(record) {
-    objects.push(record);
-    return objects.length - 1;
-  }
+  // The element a closed box gave the focus back to while its form still took no input: it takes
+  // the focus once its form takes input again.
+  let refocus = null;
 
   function post(event) {
     queue.push(event);
@@ -35,6 +36,13 @@ var TamloLayer = (function () {
       post({ kind: kind, target: target });
   }
 
+  // Takes the target's queued events of the kind (of every kind when kind is 0) off the queue.
+  function drop(target, kind) {
+    for (let i = queue.length - 1; i >= 0; --i)
+      if (queue[i].target === target && (kind === 0 || queue[i].kind === kind))
+        queue.splice(i, 1);
+  }
+
   function css(colour) {
     return 'rgb(' + (colour & 255) + ',' + ((colour >> 8) & 255) + ',' + ((colour >> 16) & 255) + ')';
   }
@@ -46,32 +54,40 @@ var TamloLayer = (function () {
     element.style.height = height + 'px';
   }
 
-  const boxes = []; // the open boxes, innermost last
-
-  // The forms take no input while a box is open; of the boxes, only the innermost does.
-  function updateInert() {
-    for (const record of objects)
-      if (record && record.kind === 'form')
-        record.element.inert = boxes.length > 0;
-    boxes.forEach((box, i) => { box.element.inert = i !== boxes.length - 1; });
-  }
-
   function shiftOf(e) {
     // ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle
     return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) |
       ((e.buttons & 1) ? 8 : 0) | ((e.buttons & 2) ? 16 : 0) | ((e.buttons & 4) ? 32 : 0);
   }
 
-  return {
-    TICK: TICK, CLICK: CLICK, MOUSEUP: MOUSEUP, PAINT: PAINT, RESIZE: RESIZE, ANSWER: ANSWER,
+  // The control an element of a form belongs to, or 0 for the form's free area.
+  function controlOf(element) {
+    const control = element.closest ? element.closest('.tamlo-control') : null;
+    return control ? control.tamloHandle : 0;
+  }
 
-    // The next event, or null. A tick waits while any other event is queued, as the Windows timer
-    // message waits for an empty queue: input queued behind a long handler goes first.
+  function focusable(element) {
+    return element && element.isConnected && !element.closest('[inert], [hidden]');
+  }
+
+  // Gives the element the focus when nothing on the page has it (the platform's focus, as a window
+  // shown or taking input again gets its own focus back); whether it has it then.
+  function regain(element) {
+    const active = document.activeElement;
+    if (focusable(element) && (!active || active === document.body))
+      element.focus();
+    return document.activeElement === element;
+  }
+
+  const layer = {
+    TICK: TICK, CLICK: CLICK, PRESS: PRESS, RELEASE: RELEASE, LOST: LOST, KEY: KEY, PAINT: PAINT,
+    RESIZE: RESIZE, ANSWER: ANSWER,
+
+    // The next event, the oldest first, or null.
     take: function () {
-      const first = queue.findIndex((e) => e.kind !== TICK);
-      const event = queue.splice(first < 0 ? 0 : first, 1)[0] || null;
-      if (event && event.kind === TICK && objects[event.target])
-        objects[event.target].queued = false;
+      const event = queue.shift() || null;
+      if (event && event.kind === TICK && records.has(event.target))
+        records.get(event.target).queued = false;
       return event;
     },
 
@@ -100,7 +116,7 @@ var TamloLayer = (function () {
 
     // Forms. A form is hidden until shown; it sits at its designed place with the given client
     // size, or fills the viewport once it is the page's main form.
-    makeForm: function (caption, colour, font, fontsize, left, top, width, height) {
+    makeForm: function (h, caption, colour, font, fontsize, left, top, width, height) {
       const element = document.createElement('div');
       element.className = 'tamlo-form';
       element.style.backgroundColor = css(colour);
@@ -112,49 +128,50 @@ var TamloLayer = (function () {
       element.appendChild(canvas);
       const record = {
         kind: 'form', element: element, canvas: canvas, context: null, caption: caption,
-        width: width, height: height, pressedcontrol: false
+        width: width, height: height, focus: null
       };
-      const h = add(record);
-      const free = (target) => target === element || target === canvas;
-      element.addEventListener('pointerdown', (e) => {
-        if (!free(e.target)) {
-          record.pressedcontrol = true;
-          return;
-        }
-        // The form holds the pointer until the button comes up, wherever it goes meanwhile.
-        e.preventDefault();
-        element.setPointerCapture(e.pointerId);
-        post({ kind: MOUSEUP, target: h, down: true, button: e.button, shift: shiftOf(e), x: 0, y: 0 });
-      });
-      element.addEventListener('pointerup', (e) => {
-        if (record.pressedcontrol && !free(e.target)) {
-          record.pressedcontrol = false;
-          return;
-        }
-        record.pressedcontrol = false;
-        if (!free(e.target))
-          return;
+      records.set(h, record);
+      const release = (e) => {
         const r = element.getBoundingClientRect();
         post({
-          kind: MOUSEUP, target: h, down: false, button: e.button, shift: shiftOf(e),
+          kind: RELEASE, target: controlOf(e.target) || h, button: e.button, shift: shiftOf(e),
           x: Math.floor(e.clientX - r.left), y: Math.floor(e.clientY - r.top)
         });
+      };
+      element.addEventListener('pointerdown', (e) => {
+        const control = controlOf(e.target);
+        if (!control) {
+          // The form holds the pointer until the button comes up, wherever it goes meanwhile.
+          e.preventDefault();
+          element.setPointerCapture(e.pointerId);
+        }
+        post({ kind: PRESS, target: control || h, button: e.button });
       });
-      element.addEventListener('lostpointercapture', () => {
-        post({ kind: MOUSEUP, target: h, down: true, button: -1, shift: 0, x: 0, y: 0 });
-      });
+      element.addEventListener('pointerup', release);
+      element.addEventListener('lostpointercapture', () => post({ kind: LOST, target: h }));
       element.addEventListener('contextmenu', (e) => e.preventDefault());
+      // The keys the layer gives a meaning to on a push button, a check box or a radio button
+      // come to it instead of the browser (an edit box keeps its own).
+      element.addEventListener('keydown', (e) => {
+        const control = controlOf(e.target);
+        const target = control ? records.get(control) : null;
+        if (!target || target.kind === 'edit' || !(e.key in KEYS) || e.altKey || e.ctrlKey ||
+            e.metaKey)
+          return;
+        e.preventDefault();
+        post({ kind: KEY, target: control, button: KEYS[e.key] });
+      });
+      element.addEventListener('focusin', (e) => { record.focus = e.target; });
       record.observer = new ResizeObserver(() => {
         if (element.clientWidth !== record.width || element.clientHeight !== record.height)
           this.resized(h);
       });
       record.observer.observe(element);
       (document.getElementById('tamlo-desktop') || document.body).appendChild(element);
-      return h;
     },
 
     resized: function (h) {
-      const record = objects[h];
+      const record = records.get(h);
       record.width = record.element.clientWidth;
       record.height = record.element.clientHeight;
       postOnce(RESIZE, h);
@@ -162,7 +179,7 @@ var TamloLayer = (function () {
     },
 
     destroy: function (h) {
-      const record = objects[h];
+      const record = records.get(h);
       if (!record)
         return;
       if (record.observer)
@@ -171,47 +188,53 @@ var TamloLayer = (function () {
         clearInterval(record.interval);
       if (record.element)
         record.element.remove();
-      objects[h] = null;
-      for (let i = queue.length - 1; i >= 0; --i)
-        if (queue[i].target === h)
-          queue.splice(i, 1);
+      records.delete(h);
+      drop(h, 0);
     },
 
     showForm: function (h, show) {
-      const record = objects[h];
+      const record = records.get(h);
       record.element.hidden = !show;
       if (show) {
-        if (record.focus && document.activeElement === document.body)
-          record.focus.focus();
+        regain(record.focus);
         postOnce(PAINT, h);
       }
     },
 
-    visible: function (h) { return !objects[h].element.hidden; },
+    visible: function (h) { return !records.get(h).element.hidden; },
 
     // The page's main form: its client area is the viewport, its caption the page's title.
     fillViewport: function (h) {
-      const record = objects[h];
+      const record = records.get(h);
       record.element.classList.add('tamlo-main');
       document.title = record.caption;
     },
 
     setClientSize: function (h, width, height) {
-      const record = objects[h];
+      const record = records.get(h);
       record.element.style.width = width + 'px';
       record.element.style.height = height + 'px';
       if (record.element.clientWidth !== record.width || record.element.clientHeight !== record.height)
         this.resized(h);
     },
 
-    clientWidth: function (h) { return objects[h].element.clientWidth; },
-    clientHeight: function (h) { return objects[h].element.clientHeight; },
-    caption: function (h) { return objects[h].caption; },
+    clientWidth: function (h) { return records.get(h).element.clientWidth; },
+    clientHeight: function (h) { return records.get(h).element.clientHeight; },
+    caption: function (h) { return records.get(h).caption; },
 
-    // Painting: the canvas takes the client size, then the form's colour, then whatever the form's
-    // OnPaint draws, at whole pixels only.
-    beginPaint: function (h, colour) {
-      const record = objects[h];
+    // A form or a box takes the mouse and the keyboard, or neither (inert); a form taking input
+    // again takes the focus back where a box closed over it left it.
+    setInput: function (h, enabled) {
+      const record = records.get(h);
+      record.element.inert = !enabled;
+      if (enabled && refocus && record.element.contains(refocus) && regain(refocus))
+        refocus = null;
+    },
+    takesInput: function (h) { return !records.get(h).element.inert; },
+
+    // Painting: the canvas takes the client size; the layer fills it, at whole pixels only.
+    beginPaint: function (h) {
+      const record = records.get(h);
       const w = record.element.clientWidth, ht = record.element.clientHeight;
       if (record.canvas.width !== w || record.canvas.height !== ht || !record.context) {
         record.canvas.width = w;
@@ -220,19 +243,21 @@ var TamloLayer = (function () {
         record.canvas.style.height = ht + 'px';
         record.context = record.canvas.getContext('2d', { alpha: false });
       }
-      record.context.fillStyle = css(colour);
-      record.context.fillRect(0, 0, w, ht);
     },
 
     fill: function (h, colour, left, top, width, height) {
-      const context = objects[h].context;
-      context.fillStyle = css(colour);
-      context.fillRect(left, top, width, height);
+      const record = records.get(h);
+      if (!record || !record.context)
+        return;
+      record.context.fillStyle = css(colour);
+      record.context.fillRect(left, top, width, height);
     },
 
     // Controls, children of their form: labels, edit boxes, buttons, check boxes, radio buttons.
-    makeControl: function (form, kind, name, text, left, top, width, height, taborder, flag) {
-      const parent = objects[form];
+    // Radio buttons are not grouped by the browser (no name): the layer keeps the group. Tab skips
+    // a control until the layer gives it its place in the tab order.
+    makeControl: function (h, form, kind, name, text, left, top, width, height, flag) {
+      const parent = records.get(form);
       let element, input;
       if (kind === 'label') {
         element = document.createElement('div');
@@ -252,8 +277,6 @@ var TamloLayer = (function () {
         element = document.createElement('label');
         input = document.createElement('input');
         input.type = kind;
-        if (kind === 'radio')
-          input.name = 'tamlo-radios-' + form;
         input.checked = flag;
         const span = document.createElement('span');
         span.textContent = text;
@@ -262,24 +285,21 @@ var TamloLayer = (function () {
       }
       element.id = name;
       element.classList.add('tamlo-control', 'tamlo-' + kind);
+      element.tamloHandle = h;
       place(element, left, top, width, height);
-      const record = { kind: kind, element: element, input: input || null };
-      const h = add(record);
+      const record = { kind: kind, element: element, input: input || null, form: parent, order: -1,
+                       stop: true };
+      records.set(h, record);
       if (input) {
-        input.tabIndex = taborder >= 0 ? taborder + 1 : -1;
+        input.tabIndex = -1;
         if (kind !== 'edit')
           input.addEventListener('click', () => post({ kind: CLICK, target: h }));
-        if (taborder >= 0 && (!parent.focus || taborder < parent.focusorder)) {
-          parent.focus = input;
-          parent.focusorder = taborder;
-        }
       }
       parent.element.appendChild(element);
-      return h;
     },
 
     text: function (h) {
-      const record = objects[h];
+      const record = records.get(h);
       if (record.kind === 'edit')
         return record.input.value;
       if (record.kind === 'checkbox' || record.kind === 'radio')
@@ -287,29 +307,59 @@ var TamloLayer = (function () {
       return record.element.textContent;
     },
 
-    setText: function (h, text) { objects[h].input.value = text; },
-    readOnly: function (h) { return objects[h].input.readOnly; },
-    checked: function (h) { return objects[h].input.checked; },
-    setChecked: function (h, on) { objects[h].input.checked = on; },
-    focused: function (h) {
-      const input = objects[h].input;
-      return input !== null && document.activeElement === input;
+    setText: function (h, text) {
+      const record = records.get(h);
+      if (record.kind === 'edit')
+        record.input.value = text;
+      else if (record.kind === 'checkbox' || record.kind === 'radio')
+        record.element.lastChild.textContent = text;
+      else
+        record.element.textContent = text;
     },
-    setFocus: function (h) {
-      const input = objects[h].input;
-      if (input)
-        input.focus();
+    checked: function (h) { const input = records.get(h).input; return input !== null && input.checked; },
+    setChecked: function (h, on) { const input = records.get(h).input; if (input) input.checked = on; },
+
+    // Tab visits the controls by their place in the order, skipping those that are not stops.
+    setTabOrder: function (h, place) {
+      const record = records.get(h);
+      record.order = place;
+      this.setTabStop(h, record.stop);
+    },
+    setTabStop: function (h, stop) {
+      const record = records.get(h);
+      record.stop = stop;
+      if (record.input)
+        record.input.tabIndex = stop && record.order >= 0 ? record.order + 1 : -1;
     },
 
-    // Timers: each tick is queued once at most until the loop takes it.
-    makeTimer: function () { return add({ kind: 'timer', interval: 0, queued: false }); },
-    setTimer: function (h, ms) {
-      const record = objects[h];
+    focused: function (h) {
+      const input = records.get(h).input;
+      return input !== null && document.activeElement === input;
+    },
+    // A control of a form that does not show or take input yet has the focus once it does.
+    setFocus: function (h) {
+      const record = records.get(h);
+      if (!record.input)
+        return;
+      record.form.focus = record.input;
+      if (focusable(record.input))
+        record.input.focus();
+    },
+
+    // Timers: each tick is queued once at most until the loop takes it, and a tick queued before
+    // the timer stopped or started afresh is taken back.
+    makeTimer: function (h) { records.set(h, { kind: 'timer', interval: 0, queued: false }); },
+    stopTimer: function (h) {
+      const record = records.get(h);
       if (record.interval)
         clearInterval(record.interval);
       record.interval = 0;
-      if (ms <= 0)
-        return;
+      record.queued = false;
+      drop(h, TICK);
+    },
+    startTimer: function (h, ms) {
+      this.stopTimer(h);
+      const record = records.get(h);
       record.interval = setInterval(() => {
         if (!record.queued) {
           record.queued = true;
@@ -319,9 +369,10 @@ var TamloLayer = (function () {
     },
 
     // Modal boxes: caption, text, OK (the default, Enter) and Cancel, the stop icon for errors.
-    makeBox: function (caption, text, cancel, stopicon) {
-      const layer = document.createElement('div');
-      layer.className = 'tamlo-box-layer';
+    // Made apart, then shown over everything else.
+    makeBox: function (h, caption, text, cancel, stopicon) {
+      const element = document.createElement('div');
+      element.className = 'tamlo-box-layer';
       const box = document.createElement('div');
       box.className = 'tamlo-box';
       box.setAttribute('role', 'alertdialog');
@@ -357,53 +408,91 @@ var TamloLayer = (function () {
       box.appendChild(title);
       box.appendChild(body);
       box.appendChild(buttons);
-      layer.appendChild(box);
-      const record = { kind: 'box', element: layer, box: box, ok: ok, cancel: no, stop: stopicon };
-      const h = add(record);
-      const answer = (which) => post({ kind: ANSWER, target: h, answer: which });
-      ok.addEventListener('click', () => answer(1));
+      element.appendChild(box);
+      const record = { kind: 'box', element: element, box: box, ok: ok, cancel: no, returnfocus: null };
+      records.set(h, record);
+      const answer = (yes) => post({ kind: ANSWER, target: h, button: yes ? 1 : 0 });
+      ok.addEventListener('click', () => answer(true));
       if (no)
-        no.addEventListener('click', () => answer(2));
-      layer.addEventListener('keydown', (e) => {
+        no.addEventListener('click', () => answer(false));
+      element.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') {
           e.preventDefault();
-          answer(no && document.activeElement === no ? 2 : 1);
+          answer(!(no && document.activeElement === no));
         } else if (e.key === 'Escape') {
           e.preventDefault();
-          answer(no ? 2 : 1);
+          answer(!no);
         }
       });
-      document.body.appendChild(layer);
+    },
+
+    showBox: function (h) {
+      const record = records.get(h);
       record.returnfocus = document.activeElement;
-      boxes.push(record);
-      updateInert();
-      ok.focus();
-      return h;
+      document.body.appendChild(record.element);
+      record.ok.focus();
+    },
+
+    // The box above every other and its OK focused.
+    raiseBox: function (h) {
+      const record = records.get(h);
+      if (!record.element.isConnected)
+        return;
+      if (record.element !== document.body.lastElementChild)
+        document.body.appendChild(record.element);
+      record.ok.focus();
+    },
+
+    boxShown: function (h) {
+      const record = records.get(h);
+      return record !== undefined && record.element.isConnected;
     },
 
     closeBox: function (h) {
-      const i = boxes.indexOf(objects[h]);
-      if (i >= 0)
-        boxes.splice(i, 1);
-      const focus = objects[h].returnfocus;
+      const record = records.get(h);
+      if (!record)
+        return;
+      const focus = record.returnfocus;
+      const had = record.element.contains(document.activeElement);
       this.destroy(h);
-      updateInert();
-      if (boxes.length > 0)
-        boxes[boxes.length - 1].ok.focus();
-      else if (focus && focus.isConnected)
-        focus.focus();
+      if (had && focus && focus.isConnected && !regain(focus))
+        refocus = focus;
     },
 
-    // A string for C++, in memory of malloc's that the C++ side frees.
+    // The box of last resort, made and shown at once; the forms take no input while it is open.
+    showLastResort: function (h, caption) {
+      this.makeBox(h, caption, 'Out of memory.', false, true);
+      const record = records.get(h);
+      record.blocked = [];
+      records.forEach((other) => {
+        if (other.kind === 'form' && !other.element.inert) {
+          other.element.inert = true;
+          record.blocked.push(other);
+        }
+      });
+      this.showBox(h);
+    },
+    closeLastResort: function (h) {
+      const record = records.get(h);
+      if (!record)
+        return;
+      record.blocked.forEach((form) => { form.element.inert = false; });
+      this.closeBox(h);
+    },
+
+    // A string for C++, in memory of malloc's that the C++ side frees; 0 when there is no memory
+    // for it.
     cString: function (s) {
       const size = lengthBytesUTF8(s) + 1;
       const at = _malloc(size);
+      if (!at)
+        return 0;
       stringToUTF8(s, at, size);
       return at;
     },
 
-    record: function (h) { return objects[h]; },
-    boxes: boxes,
-    objects: objects,
+    record: function (h) { return records.get(h); },
+    records: records,
   };
+  return layer;
 })();

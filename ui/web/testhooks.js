@@ -22,6 +22,11 @@ var TamloTest = (function () {
 
   function rect(h) { return TamloLayer.record(h).element.getBoundingClientRect(); }
 
+  function clickMiddle(element) {
+    const r = element.getBoundingClientRect();
+    return ask({ kind: 'click', x: r.left + r.width / 2, y: r.top + r.height / 2, button: 0 });
+  }
+
   // What the screen shows of the text boxes: their texts as the last frame the browser drew had
   // them. A text set while the program holds the page (a long search) reaches the screen only with
   // the next frame, but a screenshot makes the browser draw the page as it is at that moment: for
@@ -61,9 +66,9 @@ var TamloTest = (function () {
       if (TamloLayer.beginPaint.counted)
         return;
       const beginPaint = TamloLayer.beginPaint;
-      TamloLayer.beginPaint = function (h, colour) {
+      TamloLayer.beginPaint = function (h) {
         paints.set(h, (paints.get(h) || 0) + 1);
-        return beginPaint.call(this, h, colour);
+        return beginPaint.call(this, h);
       };
       TamloLayer.beginPaint.counted = true;
     },
@@ -94,6 +99,8 @@ var TamloTest = (function () {
       context.drawImage(bitmap, 0, 0);
       const pixels = context.getImageData(0, 0, width, height).data;
       const at = _malloc(8 + pixels.length);
+      if (!at)
+        return 0;
       HEAP32[at >> 2] = width;
       HEAP32[(at >> 2) + 1] = height;
       HEAPU8.set(pixels, at + 8);
@@ -105,34 +112,35 @@ var TamloTest = (function () {
       const r = rect(form);
       return ask({ kind: 'click', x: r.left + x, y: r.top + y, button: button });
     },
-    clickControl: function (control) {
-      const r = rect(control);
-      return ask({ kind: 'click', x: r.left + r.width / 2, y: r.top + r.height / 2, button: 0 });
+    clickControl: function (control) { return clickMiddle(TamloLayer.record(control).element); },
+    // A click where the box's OK shows, if it shows there: a box covered by another one (a box
+    // opened over it) cannot be clicked, and the click would land on the other one.
+    clickOk: function (box) {
+      const record = TamloLayer.record(box);
+      const r = record.ok.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return record.box.contains(hit) ? clickMiddle(record.ok) : Promise.resolve();
     },
-    // Whether the browser lets the user reach the form: not while it is inert.
-    takesInput: function (form) { return !TamloLayer.record(form).element.inert; },
-
-    // A real key on whatever has the focus: Tab, Shift+Tab, Enter, Space, then the arrows up, down,
-    // left and right (the test hooks' Key, in its order).
-    pressKey: function (key) { return ask({ kind: 'key', key: key }); },
-
-    // The control of the form that has the focus, or 0.
-    focused: function (form) {
-      const element = TamloLayer.record(form).element;
-      const objects = TamloLayer.objects;
-      for (let h = 1; h < objects.length; ++h) {
-        const record = objects[h];
-        if (record && record.input && record.input === document.activeElement &&
-            element.contains(record.element))
-          return h;
-      }
-      return 0;
+    // A press at one point of the form's client area and the release at another, the button held
+    // on the way.
+    pressAndRelease: function (form, button, x, y, tox, toy) {
+      const r = rect(form);
+      return ask({ kind: 'click', x: r.left + x, y: r.top + y, button: button,
+                   releasex: r.left + tox, releasey: r.top + toy });
+    },
+    // A real key on the form's focused control: Tab, Shift+Tab, Enter, Space, then the arrows up,
+    // down, left and right (the test hooks' Key, in its order). Where the focus is elsewhere (a
+    // box), the form's control it last had takes it back first, as a click on it would; a form
+    // that cannot take the focus (inert under a box) gets no key.
+    pressKey: function (form, key) {
+      const record = TamloLayer.record(form);
+      if (!record.element.contains(document.activeElement) && record.focus)
+        record.focus.focus();
+      if (!record.element.contains(document.activeElement) && document.activeElement !== document.body)
+        return Promise.resolve();
+      return ask({ kind: 'key', key: key });
     },
 
-    // A box as it shows: caption, text, its buttons, which one is the default, its icon.
-    boxText: function (h) { return TamloLayer.record(h).box.querySelector('.tamlo-box-text').textContent; },
-    boxCaption: function (h) { return TamloLayer.record(h).box.querySelector('.tamlo-box-caption').textContent; },
-    boxHas: function (h, selector) { return TamloLayer.record(h).box.querySelector(selector) !== null; },
     // Enter on the box, where its focus is, as the user presses it.
     enterOnBox: function (h) {
       const record = TamloLayer.record(h);

@@ -1,158 +1,212 @@
 // The controls on Win32: STATIC, EDIT and BUTTON children of the form's window at their designed
-// place and size, in the form's font.
+// place and size, in the form's font, each under a window procedure of the backend's that reports
+// the presses and releases made on it.
 //
-// Gives: captions and texts (UTF-8), read-only edit boxes (ES_READONLY), push buttons, an auto
-// check box, auto radio buttons (all of a form's one group), OnClick from the mouse and from the
-// keyboard (Space, and Enter on a focused push button) through WM_COMMAND, tab order, focus,
-// Repaint at once. Labels take the clicks made on them (SS_NOTIFY), so that these do not reach the
-// form beneath. Not given: the labels' accelerator keys (SS_NOPREFIX: an & shows as it is).
-#include "Peers.h"
+// Gives: captions and texts (UTF-8), read-only edit boxes (ES_READONLY), push buttons, check boxes
+// and radio buttons that change their own state when clicked (each radio button a group of its
+// own: the layer keeps the group), a press on any control reported as the control's (a label takes
+// the mouse until its button comes up, as the other controls do themselves), the tab stop, focus,
+// painting at once. Not given: the labels' accelerator keys (SS_NOPREFIX: an & shows as it is).
+#include "Win32Driver.h"
 
-#include "FormResource.h"
+#include <windowsx.h>
+
+#include <stdexcept>
 
 namespace {
 
-// Makes the control's window on the form at the object's place, in the form's font.
-void Place(TControl *control, TControl::Peer &peer, TForm *owner, const TResourceObject &object,
-           ControlKind kind, const wchar_t *windowclass, DWORD style, DWORD exstyle,
-           const std::string &text)
+bool ButtonOf(UINT message, TMouseButton &button, bool &down)
 {
-    TForm::Peer *form = owner->GetPeer();
-    peer.kind = kind;
-    peer.form = owner;
-    // Ids from 100 on: the dialog manager's IDOK and IDCANCEL stay free for Enter and Escape.
-    const auto id = static_cast<UINT_PTR>(100 + form->controls.size());
-    HWND hwnd = CreateWindowExW(exstyle, windowclass, win32::Wide(text).c_str(),
-                                WS_CHILD | WS_VISIBLE | style, object.Number("Left", 0),
-                                object.Number("Top", 0), object.Number("Width", 0),
-                                object.Number("Height", 0), form->hwnd,
-                                reinterpret_cast<HMENU>(id), win32::Instance(), nullptr);
-    if (hwnd == nullptr)
-        throw std::runtime_error("Cannot create the window of " + object.name);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(form->font), FALSE);
-    peer.hwnd = hwnd;
-    form->controls[hwnd] = control;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        button = TMouseButton::mbLeft;
+        down = true;
+        return true;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        button = TMouseButton::mbRight;
+        down = true;
+        return true;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        button = TMouseButton::mbMiddle;
+        down = true;
+        return true;
+    case WM_LBUTTONUP:
+        button = TMouseButton::mbLeft;
+        down = false;
+        return true;
+    case WM_RBUTTONUP:
+        button = TMouseButton::mbRight;
+        down = false;
+        return true;
+    case WM_MBUTTONUP:
+        button = TMouseButton::mbMiddle;
+        down = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every control's window procedure: the presses and releases reported, then the control class's
+// own handling. Nothing of the control is touched after a call that may have run a handler.
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    ui::driver::Control *control = win32::ControlOf(hwnd);
+    if (control == nullptr)
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    const WNDPROC proc = control->proc;
+    TMouseButton button = TMouseButton::mbLeft;
+    bool down = false;
+    if (!ButtonOf(message, button, down))
+        return CallWindowProcW(proc, hwnd, message, wparam, lparam);
+    const ui::Handle handle = control->handle;
+    const bool label = control->kind == ui::driver::ControlKind::label;
+    // The release's place on the form's client area; GET_X_LPARAM keeps the sign.
+    POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    MapWindowPoints(hwnd, GetParent(hwnd), &at, 1);
+    if (down && label)
+        SetCapture(hwnd);
+    if (!down && label && GetCapture() == hwnd &&
+        (wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0)
+        ReleaseCapture();
+    const LRESULT result = CallWindowProcW(proc, hwnd, message, wparam, lparam);
+    if (down)
+        ui::events::Pressed(handle, button);
+    else
+        ui::events::Released(handle, button, 0, static_cast<int>(at.x), static_cast<int>(at.y));
+    return result;
 }
 
 } // namespace
 
-TControl::~TControl() = default;
+namespace win32 {
 
-void TControl::PeerDeleter::operator()(Peer *p) const
+ui::driver::Control *ControlOf(HWND hwnd)
 {
-    if (p->form != nullptr && p->form->GetPeer() != nullptr)
-        p->form->GetPeer()->controls.erase(p->hwnd);
-    if (IsWindow(p->hwnd))
-        DestroyWindow(p->hwnd);
-    delete p;
+    if (hwnd == nullptr || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != ControlProc)
+        return nullptr;
+    return reinterpret_cast<ui::driver::Control *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-TRect TControl::BoundsRect() const
+}
+
+namespace ui::driver {
+
+Control *MakeControl(Window *window, const ControlSpec &spec)
+{
+    const wchar_t *windowclass = L"BUTTON";
+    DWORD style = 0;
+    DWORD exstyle = 0;
+    switch (spec.kind) {
+    case ControlKind::label:
+        windowclass = L"STATIC";
+        style = SS_LEFT | SS_NOTIFY | SS_NOPREFIX;
+        break;
+    case ControlKind::edit:
+        windowclass = L"EDIT";
+        style = ES_LEFT | ES_AUTOHSCROLL | (spec.readonly ? ES_READONLY : 0);
+        exstyle = WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::button:
+        style = BS_PUSHBUTTON;
+        break;
+    case ControlKind::checkbox:
+        style = BS_AUTOCHECKBOX;
+        break;
+    case ControlKind::radio:
+        style = BS_AUTORADIOBUTTON;
+        break;
+    }
+    auto *control = new Control;
+    control->handle = spec.handle;
+    control->kind = spec.kind;
+    control->window = window;
+    // Ids from 100 on: the dialog manager's IDOK and IDCANCEL stay free for Enter and Escape.
+    static UINT_PTR lastid = 100;
+    HWND hwnd = CreateWindowExW(exstyle, windowclass, win32::Wide(spec.text).c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_GROUP | style, spec.bounds.Left,
+                                spec.bounds.Top, spec.bounds.Right - spec.bounds.Left,
+                                spec.bounds.Bottom - spec.bounds.Top, window->hwnd,
+                                reinterpret_cast<HMENU>(++lastid), win32::Instance(), nullptr);
+    if (hwnd == nullptr) {
+        delete control;
+        throw std::runtime_error("Cannot create the window of " + spec.name);
+    }
+    control->hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    control->proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window->font), FALSE);
+    if (spec.checked)
+        SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+    return control;
+}
+
+void DestroyControl(Control *control)
+{
+    if (control == nullptr)
+        return;
+    if (control->window->lastfocus == control->hwnd)
+        control->window->lastfocus = nullptr;
+    // The control class's own procedure from now on: no message reaches the layer.
+    SetWindowLongPtrW(control->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control->proc));
+    SetWindowLongPtrW(control->hwnd, GWLP_USERDATA, 0);
+    ::DestroyWindow(control->hwnd);
+    delete control;
+}
+
+std::string ControlText(const Control *control) { return win32::WindowText(control->hwnd); }
+
+void SetControlText(Control *control, const std::string &text)
+{
+    SetWindowTextW(control->hwnd, win32::Wide(text).c_str());
+}
+
+bool Checked(const Control *control)
+{
+    return SendMessageW(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetChecked(Control *control, bool checked)
+{
+    SendMessageW(control->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void SetTabStop(Control *control, bool stop)
+{
+    LONG_PTR style = GetWindowLongPtrW(control->hwnd, GWL_STYLE);
+    if (stop)
+        style |= WS_TABSTOP;
+    else
+        style &= ~static_cast<LONG_PTR>(WS_TABSTOP);
+    SetWindowLongPtrW(control->hwnd, GWL_STYLE, style);
+}
+
+bool Focused(const Control *control) { return GetFocus() == control->hwnd; }
+
+void SetFocus(Control *control)
+{
+    // Kept for when the form is shown or active again. A hidden form is not activated for it, and
+    // a blocked one refuses it.
+    control->window->lastfocus = control->hwnd;
+    if (IsWindowVisible(control->window->hwnd))
+        ::SetFocus(control->hwnd);
+}
+
+TRect ControlBounds(const Control *control)
 {
     RECT r;
-    GetWindowRect(peer->hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(peer->hwnd), reinterpret_cast<POINT *>(&r), 2);
+    GetWindowRect(control->hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control->hwnd), reinterpret_cast<POINT *>(&r), 2);
     return TRect{r.left, r.top, r.right, r.bottom};
 }
 
-bool TControl::Focused() const { return GetFocus() == peer->hwnd; }
-
-void TControl::SetFocus()
+void RepaintControl(Control *control)
 {
-    ::SetFocus(peer->hwnd);
-    peer->form->GetPeer()->lastfocus = peer->hwnd;
+    RedrawWindow(control->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void TControl::Repaint()
-{
-    RedrawWindow(peer->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
-
-TLabel::TLabel(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    Place(this, *peer, owner, object, ControlKind::label, L"STATIC", SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
-          0, object.Text("Caption", object.name));
-}
-
-std::string TLabel::Caption() const { return win32::WindowText(GetPeer()->hwnd); }
-
-TEdit::TEdit(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    const DWORD readonly = object.Flag("ReadOnly", false) ? ES_READONLY : 0;
-    Place(this, *peer, owner, object, ControlKind::edit, L"EDIT", ES_LEFT | ES_AUTOHSCROLL | readonly,
-          WS_EX_CLIENTEDGE, object.Text("Text", object.name));
-}
-
-std::string TEdit::Text() const { return win32::WindowText(GetPeer()->hwnd); }
-
-void TEdit::SetText(const std::string &text)
-{
-    SetWindowTextW(GetPeer()->hwnd, win32::Wide(text).c_str());
-}
-
-bool TEdit::ReadOnly() const
-{
-    return (GetWindowLongPtrW(GetPeer()->hwnd, GWL_STYLE) & ES_READONLY) != 0;
-}
-
-TButton::TButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    Place(this, *peer, owner, object, ControlKind::button, L"BUTTON", BS_PUSHBUTTON, 0,
-          object.Text("Caption", object.name));
-}
-
-std::string TButton::Caption() const { return win32::WindowText(GetPeer()->hwnd); }
-
-void TButton::Click() { SendMessageW(GetPeer()->hwnd, BM_CLICK, 0, 0); }
-
-TCheckBox::TCheckBox(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    Place(this, *peer, owner, object, ControlKind::checkbox, L"BUTTON", BS_AUTOCHECKBOX, 0,
-          object.Text("Caption", object.name));
-    SetChecked(object.Flag("Checked", false));
-}
-
-std::string TCheckBox::Caption() const { return win32::WindowText(GetPeer()->hwnd); }
-
-bool TCheckBox::Checked() const
-{
-    return SendMessageW(GetPeer()->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void TCheckBox::SetChecked(bool checked)
-{
-    SendMessageW(GetPeer()->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-TRadioButton::TRadioButton(TForm *owner, const TResourceObject &object) : TControl(owner, object)
-{
-    peer.reset(new Peer);
-    Place(this, *peer, owner, object, ControlKind::radio, L"BUTTON", BS_AUTORADIOBUTTON, 0,
-          object.Text("Caption", object.name));
-    if (object.Flag("Checked", false))
-        SetChecked(true);
-}
-
-std::string TRadioButton::Caption() const { return win32::WindowText(GetPeer()->hwnd); }
-
-bool TRadioButton::Checked() const
-{
-    return SendMessageW(GetPeer()->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void TRadioButton::SetChecked(bool checked)
-{
-    // BM_SETCHECK leaves the group alone: checking one unchecks the form's other radio buttons.
-    if (checked)
-        for (const auto &entry : GetPeer()->form->GetPeer()->controls)
-            if (entry.first != GetPeer()->hwnd && entry.second->GetPeer()->kind == ControlKind::radio)
-                SendMessageW(entry.first, BM_SETCHECK, BST_UNCHECKED, 0);
-    SendMessageW(GetPeer()->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    win32::UpdateRadioTabStops(*GetPeer()->form);
-}
-
-void TRadioButton::Click() { SendMessageW(GetPeer()->hwnd, BM_CLICK, 0, 0); }

@@ -1,13 +1,14 @@
-// The test hooks on Win32: the open boxes found among the thread's windows (their dialog windows,
-// read through the dialog manager), the forms' paints counted by a subclass of each form's window
-// that the test application puts on as the window is made, the client area read back from the
-// window's device context, and input posted to the real windows and run through the message loop's
-// own path.
-#include "Peers.h"
+// The test hooks on Win32: a box's dialog window read and pressed through the dialog manager, the
+// forms' paints counted by a subclass of each form's window that the test application puts on as
+// the window is made, the client area read back from the window's device context, and input posted
+// to the real windows and run through the loop's own path (a click on a box through the system's
+// routing of the pointer, which a blocked box does not let through).
+#include "Win32Driver.h"
 
+#include "Dialogs.h"
 #include "TestHooks.h"
+#include "TestHooksDriver.h"
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -50,16 +51,143 @@ LRESULT CALLBACK Subclass(int code, WPARAM wparam, LPARAM lparam)
     return CallNextHookEx(subclasser, code, wparam, lparam);
 }
 
+HWND FormWindow(const TForm &form) { return form.NativeWindow()->hwnd; }
+
+// Enter on a dialog window, as the user presses it: the box's own loop hands it to the dialog
+// manager, which presses the default button.
+void PostEnter(HWND box)
+{
+    HWND target = GetFocus();
+    if (target == nullptr || (target != box && !IsChild(box, target)))
+        target = box;
+    PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(target, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+}
+
+// What ProcessEvents(0) and a posted click may spend running the messages that wait: a timer whose
+// handler outlasts its period always has a WM_TIMER waiting, so "until none waits" alone may never
+// end.
+constexpr long long IdleBudgetMilliseconds = 1000;
+
+void Drain()
+{
+    const long long deadline = ui::driver::Now() + IdleBudgetMilliseconds;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message != WM_QUIT)
+            win32::DispatchLoopMessage(message);
+        if (ui::driver::Now() >= deadline)
+            return;
+    }
+}
+
+struct Buttons {
+    UINT down;
+    UINT up;
+    WPARAM held;
+};
+
+Buttons ButtonsOf(TMouseButton button)
+{
+    if (button == TMouseButton::mbRight)
+        return {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON};
+    if (button == TMouseButton::mbMiddle)
+        return {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON};
+    return {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON};
+}
+
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
+// The window a press at the point of the form's client area goes to, as the system routes it (a
+// control there, or else the form), with the point made the window's own.
+HWND WindowAt(HWND form, POINT &at)
+{
+    HWND hwnd = ChildWindowFromPointEx(form, at, CWP_SKIPINVISIBLE);
+    if (hwnd == nullptr)
+        hwnd = form;
+    MapWindowPoints(form, hwnd, &at, 1);
+    return hwnd;
+}
+
+// Posts the pointer's move, press and release to the window.
+void PostClick(HWND hwnd, TMouseButton button, int x, int y)
+{
+    const Buttons buttons = ButtonsOf(button);
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, At(x, y));
+    PostMessageW(hwnd, buttons.down, buttons.held, At(x, y));
+    PostMessageW(hwnd, buttons.up, 0, At(x, y));
+}
+
+// Posts a click at the point of the form's client area to the window there.
+void PostClickAt(HWND form, TMouseButton button, int x, int y)
+{
+    POINT at{x, y};
+    HWND hwnd = WindowAt(form, at);
+    PostClick(hwnd, button, at.x, at.y);
+}
+
 } // namespace
+
+namespace ui::testhooks::driver {
+
+bool BoxShown(const ui::driver::Box *box)
+{
+    // The box's own loop shows it and paints it when its queue first runs empty.
+    return box->hwnd != nullptr && IsWindowVisible(box->hwnd) != FALSE &&
+           GetUpdateRect(box->hwnd, nullptr, FALSE) == FALSE;
+}
+
+void PressOk(ui::driver::Box *box)
+{
+    if (box->hwnd != nullptr)
+        PostEnter(box->hwnd);
+}
+
+bool BoxTakesInput(const ui::driver::Box *box)
+{
+    return box->hwnd != nullptr && IsWindowEnabled(box->hwnd) != FALSE;
+}
+
+void ClickOk(ui::driver::Box *box)
+{
+    HWND ok = box->hwnd != nullptr ? GetDlgItem(box->hwnd, IDOK) : nullptr;
+    if (ok == nullptr)
+        return;
+    // The system hands no click to a disabled window (its hit test is HTERROR, and the click is
+    // dropped); an enabled box's button gets it through the box's loop. (The pointer itself would
+    // find the inner box first, where both cover the point.)
+    if (!IsWindowEnabled(box->hwnd))
+        return;
+    RECT r;
+    GetClientRect(ok, &r);
+    PostClick(ok, TMouseButton::mbLeft, r.right / 2, r.bottom / 2);
+}
+
+bool LastResortOpen() { return win32::LastResortWindow() != nullptr; }
+
+void CloseLastResort()
+{
+    if (HWND box = win32::LastResortWindow())
+        PostEnter(box);
+}
+
+// Posted messages are in the queue at once; Wine reads the X server's input when asked.
+void LetPlatformDeliver() { win32::InputWaits(); }
+
+}
 
 namespace ui::testhooks {
 
 struct TestApplication::Peer {};
 
 // The program is DPI-unaware, as the game is, and Wine reports 96 DPI: nothing to set up but the
-// paints' count.
+// paints' count and the caption of the box of last resort.
 TestApplication::TestApplication(int, char *[]) : peer(new Peer)
 {
+    win32::PrepareLastResort();
     subclasser = SetWindowsHookExW(WH_CBT, Subclass, nullptr, GetCurrentThreadId());
 }
 
@@ -71,131 +199,21 @@ TestApplication::~TestApplication()
     delete peer;
 }
 
-namespace {
-
-// A message box on the screen, with the number it got when the hooks first saw it.
-struct Shown {
-    HWND hwnd;
-    long serial;
-};
-
-BOOL CALLBACK NoteDialog(HWND hwnd, LPARAM found)
-{
-    wchar_t name[16];
-    if (GetClassNameW(hwnd, name, 16) != 0 && lstrcmpW(name, L"#32770") == 0)
-        reinterpret_cast<std::vector<HWND> *>(found)->push_back(hwnd);
-    return TRUE;
-}
-
-// The thread's message boxes now (its dialog windows), the innermost last: those seen before in the
-// order they were first seen, then any new ones from the bottom of the windows' order to the top.
-std::vector<Shown> ShownBoxes()
-{
-    static std::vector<Shown> seen;
-    static long serials = 0;
-    std::vector<HWND> now; // from the top down
-    EnumThreadWindows(GetCurrentThreadId(), NoteDialog, reinterpret_cast<LPARAM>(&now));
-    seen.erase(std::remove_if(seen.begin(), seen.end(),
-                              [&now](const Shown &shown) {
-                                  return std::find(now.begin(), now.end(), shown.hwnd) == now.end();
-                              }),
-               seen.end());
-    for (auto hwnd = now.rbegin(); hwnd != now.rend(); ++hwnd)
-        if (std::none_of(seen.begin(), seen.end(),
-                         [hwnd](const Shown &shown) { return shown.hwnd == *hwnd; }))
-            seen.push_back({*hwnd, ++serials});
-    return seen;
-}
-
-bool IsIconStatic(HWND hwnd)
-{
-    wchar_t name[16];
-    if (GetClassNameW(hwnd, name, 16) == 0 || lstrcmpiW(name, L"Static") != 0)
-        return false;
-    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
-}
-
-struct BoxParts {
-    HWND text = nullptr;
-    HICON icon = nullptr;
-};
-
-BOOL CALLBACK FindParts(HWND child, LPARAM found)
-{
-    auto *parts = reinterpret_cast<BoxParts *>(found);
-    if (IsIconStatic(child)) {
-        // A box without an icon hides its icon's static.
-        if (IsWindowVisible(child))
-            parts->icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-    } else if (GetDlgCtrlID(child) == 0xFFFF) {
-        parts->text = child;
-    }
-    return TRUE;
-}
-
-} // namespace
-
-std::vector<Box> OpenBoxes()
-{
-    std::vector<Box> boxes;
-    for (const Shown &open : ShownBoxes()) {
-        HWND hwnd = open.hwnd;
-        if (!IsWindow(hwnd))
-            continue;
-        BoxParts parts;
-        EnumChildWindows(hwnd, FindParts, reinterpret_cast<LPARAM>(&parts));
-        Box box;
-        box.serial = open.serial;
-        box.caption = win32::WindowText(hwnd);
-        box.text = parts.text != nullptr ? win32::WindowText(parts.text) : std::string();
-        HWND ok = GetDlgItem(hwnd, IDOK);
-        HWND cancel = GetDlgItem(hwnd, IDCANCEL);
-        box.ok = ok != nullptr && IsWindowVisible(ok);
-        box.cancel = cancel != nullptr && IsWindowVisible(cancel);
-        const LRESULT defid = SendMessageW(hwnd, DM_GETDEFID, 0, 0);
-        box.okdefault = box.ok && HIWORD(defid) == DC_HASDEFID && LOWORD(defid) == IDOK;
-        box.anyicon = parts.icon != nullptr;
-        box.stopicon = box.anyicon && parts.icon == LoadIconW(nullptr, MAKEINTRESOURCEW(32513)); // IDI_HAND
-        // The box's own loop shows it and paints it when its queue first runs empty.
-        box.shown = IsWindowVisible(hwnd) != FALSE && GetUpdateRect(hwnd, nullptr, FALSE) == FALSE;
-        boxes.push_back(box);
-    }
-    return boxes;
-}
-
 // An owned window has no button of its own unless it asks for one (WS_EX_APPWINDOW); its owner's
 // button stands for it.
 std::string TaskBarTitle(const TForm &form)
 {
-    HWND hwnd = form.GetPeer()->hwnd;
+    HWND hwnd = FormWindow(form);
     HWND owner = GetWindow(hwnd, GW_OWNER);
     if (owner == nullptr || (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0)
         return win32::WindowText(hwnd);
     return win32::WindowText(owner);
 }
 
-bool TakesInput(const TForm &form) { return IsWindowEnabled(form.GetPeer()->hwnd) != FALSE; }
-
-bool CloseInnermostBox()
-{
-    const std::vector<Shown> open = ShownBoxes();
-    if (open.empty() || !IsWindow(open.back().hwnd))
-        return false;
-    // Enter on the box, as the user presses it: the box's own loop hands it to the dialog manager,
-    // which presses the default button.
-    HWND box = open.back().hwnd;
-    HWND target = GetFocus();
-    if (target == nullptr || (target != box && !IsChild(box, target)))
-        target = box;
-    PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(target, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
-    return true;
-}
-
 Picture ScreenPicture(const TForm &form)
 {
     Picture picture;
-    HWND hwnd = form.GetPeer()->hwnd;
+    HWND hwnd = FormWindow(form);
     if (!IsWindowVisible(hwnd))
         return picture;
     RECT client;
@@ -250,99 +268,62 @@ int FormWindowCount()
 
 long PaintCount(const TForm &form)
 {
-    const auto found = counted.find(form.GetPeer()->hwnd);
+    const auto found = counted.find(FormWindow(form));
     return found == counted.end() ? 0 : found->second.paints;
 }
 
-namespace {
-
-// What ProcessEvents(0) and a posted click may spend running the messages that wait: a timer whose
-// handler outlasts its period always has a WM_TIMER waiting, so "until none waits" alone may never
-// end.
-constexpr LONGLONG IdleBudgetMilliseconds = 1000;
-
-// Runs the messages that are waiting, until none is or the deadline has passed.
-void Drain(LONGLONG deadline)
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message != WM_QUIT)
-            win32::DispatchLoopMessage(message);
-        if (win32::NowMilliseconds() >= deadline)
-            return;
-    }
-}
-
-void Drain() { Drain(win32::NowMilliseconds() + IdleBudgetMilliseconds); }
-
-} // namespace
-
-void ProcessEvents(int milliseconds)
-{
-    if (milliseconds <= 0) {
-        Drain();
-        return;
-    }
-    const LONGLONG deadline = win32::NowMilliseconds() + milliseconds;
-    for (;;) {
-        Drain(deadline);
-        const LONGLONG left = deadline - win32::NowMilliseconds();
-        if (left <= 0)
-            return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
-    }
-}
-
-namespace {
-
-// Posts the pointer's move, press and release to the window.
-void PostClick(HWND hwnd, TMouseButton button, int x, int y)
-{
-    UINT down = WM_LBUTTONDOWN;
-    UINT up = WM_LBUTTONUP;
-    WPARAM held = MK_LBUTTON;
-    if (button == TMouseButton::mbRight) {
-        down = WM_RBUTTONDOWN;
-        up = WM_RBUTTONUP;
-        held = MK_RBUTTON;
-    } else if (button == TMouseButton::mbMiddle) {
-        down = WM_MBUTTONDOWN;
-        up = WM_MBUTTONUP;
-        held = MK_MBUTTON;
-    }
-    const LPARAM at = MAKELPARAM(static_cast<WORD>(static_cast<short>(x)),
-                                 static_cast<WORD>(static_cast<short>(y)));
-    PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
-    PostMessageW(hwnd, down, held, at);
-    PostMessageW(hwnd, up, 0, at);
-}
-
-} // namespace
-
 void ClickForm(TForm &form, TMouseButton button, int x, int y)
 {
-    PostClick(form.GetPeer()->hwnd, button, x, y);
+    PostClickAt(FormWindow(form), button, x, y);
     Drain();
 }
 
 void QueueClickForm(TForm &form, TMouseButton button, int x, int y)
 {
-    PostClick(form.GetPeer()->hwnd, button, x, y);
+    PostClickAt(FormWindow(form), button, x, y);
 }
 
 void ClickControl(TControl &control)
 {
+    HWND hwnd = control.Native()->hwnd;
     RECT r;
-    GetClientRect(control.GetPeer()->hwnd, &r);
-    PostClick(control.GetPeer()->hwnd, TMouseButton::mbLeft, r.right / 2, r.bottom / 2);
+    GetClientRect(hwnd, &r);
+    PostClick(hwnd, TMouseButton::mbLeft, r.right / 2, r.bottom / 2);
+    Drain();
+}
+
+void PressAndRelease(TForm &form, TMouseButton button, int pressx, int pressy, int releasex,
+                     int releasey)
+{
+    // The press to the window under it, as the system routes it; the release to the window that
+    // took the mouse with the press, or else to the one under it.
+    HWND hwnd = FormWindow(form);
+    const Buttons buttons = ButtonsOf(button);
+    POINT press{pressx, pressy};
+    HWND pressed = WindowAt(hwnd, press);
+    PostMessageW(pressed, buttons.down, buttons.held, At(press.x, press.y));
+    Drain();
+    POINT release{releasex, releasey};
+    HWND released = GetCapture();
+    if (released == nullptr) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        if (!PtInRect(&client, release))
+            return;
+        released = WindowAt(hwnd, release);
+    } else {
+        MapWindowPoints(hwnd, released, &release, 1);
+    }
+    PostMessageW(released, buttons.up, 0, At(release.x, release.y));
     Drain();
 }
 
 void PressKey(TForm &form, Key key)
 {
+    HWND hwnd = FormWindow(form);
     HWND target = GetFocus();
-    if (target == nullptr || (target != form.GetPeer()->hwnd && !IsChild(form.GetPeer()->hwnd, target)))
-        target = form.GetPeer()->hwnd;
+    if (target == nullptr || (target != hwnd && !IsChild(hwnd, target)))
+        target = hwnd;
     WPARAM vk = VK_TAB;
     switch (key) {
     case Key::enter:
@@ -384,13 +365,6 @@ void PressKey(TForm &form, Key key)
         keys[VK_SHIFT] = shift;
         SetKeyboardState(keys);
     }
-}
-
-TControl *FocusedControl(const TForm &form)
-{
-    const auto &controls = form.GetPeer()->controls;
-    const auto found = controls.find(GetFocus());
-    return found == controls.end() ? nullptr : found->second;
 }
 
 }

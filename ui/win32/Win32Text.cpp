@@ -1,9 +1,8 @@
 // Text between UTF-8 and the UTF-16 of the Win32 API, written once for the whole backend; the
-// module's instance and a steady clock.
+// module's instance and its icon.
 //
-// Gives: UTF-8 to UTF-16 and back, window texts as UTF-8, the instance, milliseconds of the
-// performance counter.
-#include "Peers.h"
+// Gives: UTF-8 to UTF-16 and back, window texts as UTF-8, the instance, MAINICON at both sizes.
+#include "Win32Driver.h"
 
 namespace win32 {
 
@@ -30,8 +29,6 @@ std::string Utf8(const std::wstring &text)
     return narrow;
 }
 
-std::string Utf8(const wchar_t *text) { return text == nullptr ? std::string() : Utf8(std::wstring(text)); }
-
 std::string WindowText(HWND hwnd)
 {
     const int length = GetWindowTextLengthW(hwnd);
@@ -45,16 +42,12 @@ std::string WindowText(HWND hwnd)
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-LONGLONG NowMilliseconds()
+HICON MainIcon(bool small)
 {
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart / frequency * 1000 + now.QuadPart % frequency * 1000 / frequency;
+    return static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                         GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON),
+                                         GetSystemMetrics(small ? SM_CYSMICON : SM_CYICON),
+                                         LR_DEFAULTCOLOR));
 }
 
 }

@@ -1,11 +1,10 @@
-// The boxes on Qt: QMessageBox run modally through its own nested loop. Each box is wide enough for
-// its caption and never wraps a line of its text, as the Windows box does not.
-#include "Peers.h"
+// The boxes on Qt: QMessageBox, shown application-modal and answered through its finished signal,
+// while the layer's loop runs. Each box is wide enough for its caption and never wraps a line of
+// its text, as the Windows box does not.
+#include "QtDriver.h"
 
-#include "Backend.h"
 #include "Dialogs.h"
 
-#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QIcon>
@@ -13,8 +12,8 @@
 #include <QLayout>
 #include <QMessageBox>
 
+#include <memory>
 #include <unistd.h>
-
 
 namespace {
 
@@ -39,7 +38,7 @@ protected:
     }
 };
 
-void Run(QMessageBox &box)
+void Prepare(QMessageBox &box)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     // Where Qt would use a native alert (macOS), it has no title: the caption must show.
@@ -47,6 +46,7 @@ void Run(QMessageBox &box)
 #endif
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
     // Decorations drawn by the program (Wayland) cut the caption at the box's width.
     const QFontMetrics metrics(box.font());
     box.setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + 96);
@@ -55,48 +55,87 @@ void Run(QMessageBox &box)
     // Qt's pixmap cache, under a key no later box uses: memory grew with every box.
     for (QAbstractButton *button : box.buttons())
         button->setIcon(QIcon());
-    box.exec();
+}
+
+std::string &LastResortCaption()
+{
+    static std::string caption;
+    return caption;
 }
 
 } // namespace
 
-namespace ui {
+namespace qt {
 
-std::string ApplicationTitle()
-{
-    if (QCoreApplication::instance() == nullptr)
-        return std::string();
-    return TitleFromFileName(QCoreApplication::applicationFilePath().toStdString());
+void PrepareLastResort() { LastResortCaption() = ui::ApplicationTitle(); }
+
 }
 
-void ShowBox(const BoxRequest &request)
+namespace ui::driver {
+
+Box *MakeBox(const BoxSpec &spec)
 {
-    UnwrappedBox box(request.stopicon ? QMessageBox::Critical : QMessageBox::NoIcon,
-                     QString::fromStdString(request.caption), QString::fromStdString(request.text),
-                     request.cancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                     request.owner != nullptr ? FormWidgetOf(*request.owner) : nullptr);
-    box.setDefaultButton(QMessageBox::Ok);
-    Run(box);
+    auto made = std::make_unique<Box>();
+    made->handle = spec.handle;
+    QWidget *owner = spec.owner != nullptr ? spec.owner->widget.data() : nullptr;
+    auto *box = new UnwrappedBox(spec.stopicon ? QMessageBox::Critical : QMessageBox::NoIcon,
+                                 QString::fromStdString(spec.caption),
+                                 QString::fromStdString(spec.text),
+                                 spec.cancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                             : QMessageBox::Ok,
+                                 owner);
+    made->box = box;
+    qt::MakeGrave();
+    Prepare(*box);
+    const Handle handle = spec.handle;
+    QObject::connect(box, &QDialog::finished, box, [handle](int result) {
+        const qt::Reporting reporting;
+        ui::events::BoxAnswered(handle, result == QMessageBox::Ok);
+    });
+    return made.release();
+}
+
+void ShowBox(Box *box) { box->box->show(); }
+
+void CloseBox(Box *box)
+{
+    if (box == nullptr)
+        return;
+    if (box->box != nullptr)
+        qt::Block(box->box, false);
+    qt::Bury(box->box);
+    qt::UnmakeGrave();
+    delete box;
+}
+
+void EnableBox(Box *box, bool enabled)
+{
+    box->enabled = enabled;
+    qt::Block(box->box, !enabled);
+}
+
+void RaiseBox(Box *box)
+{
+    if (box->box == nullptr)
+        return;
+    box->box->raise();
+    box->box->activateWindow();
 }
 
 // Qt allocates for every box: the fixed-text box is tried, and where even it cannot be made, the
 // standard error has the line.
-void ShowBoxOutOfMemory() noexcept
+void ShowOutOfMemoryBox() noexcept
 {
     try {
-        UnwrappedBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle()),
+        UnwrappedBox box(QMessageBox::Critical, QString::fromStdString(LastResortCaption()),
                          QStringLiteral("Out of memory."), QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
-        const ModalBox open;
-        Run(box);
+        Prepare(box);
+        box.exec();
     } catch (...) {
         static const char line[] = "Out of memory.\n";
         const ssize_t written = ::write(2, line, sizeof line - 1);
         static_cast<void>(written);
     }
 }
-
-// Qt's application-modal boxes keep the other windows blocked until the last of them closes.
-void KeepFormsBlocked() {}
 
 }

@@ -1,0 +1,210 @@
+// The driver interface: every entry point a backend provides to the form layer, and the calls by
+// which it reports the platform's events back. A backend (ui/qt, ui/win32, ui/web) defines the five
+// native types and every function of ui::driver below, and calls the functions of ui::events; it
+// keeps no rule of its own. What an event means (boxes, presses and releases, ticks, tab order,
+// lifetimes) is decided by the layer, once, for every backend.
+//
+// To write a fourth backend: make ui/NAME with a CMakeLists.txt that defines tamlo_ui_NAME (linking
+// tamlo_ui_core), implement what this header declares in ui::driver, translate the platform's
+// events into the ui::events calls, and add NAME to TAMLO_UI_BACKENDS. The test hooks
+// (TestHooks.h) are a library of their own beside it; their shared part is in ui/TestHooks.cpp.
+//
+// The rules a driver keeps:
+//   - Names: the layer gives every form, control, timer and box a Handle, which the driver keeps
+//     with the native object and names the object by in every event. An event for an object that
+//     has gone is dropped by the layer, so a driver never holds a pointer to the layer's objects.
+//   - Re-entrancy: every ui::events call may run handlers, which may open boxes (nested loops),
+//     delete the form or timer the event was for, or end the program's loop. After such a call a
+//     driver touches nothing of the native object that may have gone with it.
+//   - Errors: Make* throw std::runtime_error when the platform cannot make the object; nothing else
+//     here throws, except where memory runs out.
+#ifndef UI_DRIVER_H
+#define UI_DRIVER_H
+
+#include "TTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The layer's number for a form, control, timer or box: made with the object, never used again.
+using Handle = long;
+
+namespace driver {
+
+// The native objects, each defined by the backend.
+struct Window;  // a form's top-level window
+struct Control; // a control on a form's window
+struct Timer;   // a repeating platform timer
+struct Box;     // a modal message box
+struct Surface; // what one paint draws on
+
+// ---- The platform and its loop ----
+
+// Sets the platform up before the first window (argv[0] is the program's file; nothing else of the
+// arguments is read), and takes it down after the last window has gone.
+void Start(int argc, char *argv[]);
+void Stop();
+// Ties the running windows to the desktop entry named id, where the platform has such entries.
+void SetDesktopEntry(const std::string &id);
+// The running program's file, from which the application's title is made.
+std::string ProgramFile();
+// Handles the platform events that wait now, each translated into a ui::events call. With
+// waitmilliseconds above 0, and none waiting, it first waits up to that long for one; below 0, for
+// as long as it takes. Returns whether it handled any (input the platform has not yet handed out
+// counts as waiting).
+bool Process(int waitmilliseconds);
+// A steady clock in milliseconds.
+long long Now();
+
+// ---- Windows ----
+
+struct WindowSpec {
+    Handle handle = 0;
+    std::string caption;
+    TColor color = clWhite;
+    std::string face;       // the designed font face
+    int fontheight = -11;   // negative: the characters' height without the leading, in pixels
+    std::string charset;    // "DEFAULT_CHARSET" and the like
+    // Where the platform cannot draw the designed face as designed (not installed, or a scaled
+    // screen, which a bitmap face cannot follow), this face of this height keeps every caption
+    // inside its designed width.
+    std::string fallbackface;
+    int fallbackheight = -10;
+    TRect outer{};          // the designed place and outer size on the screen
+    int clientwidth = 0;    // the client area inside the designed frame, for a platform that
+    int clientheight = 0;   // does not know its frame until the window is shown
+};
+// A hidden top-level window, sending no event before ShowWindow.
+Window *MakeWindow(const WindowSpec &spec);
+// Destroys the window with every control still on it. May be called from inside one of the
+// window's own events: the native window then goes once that event is over.
+void DestroyWindow(Window *window);
+void ShowWindow(Window *window, bool shown);
+bool WindowShown(const Window *window);
+// The window whose close ends the program (the task bar's, where the platform has one).
+void SetMainWindow(Window *window);
+std::string WindowCaption(const Window *window);
+int ClientWidth(const Window *window);
+int ClientHeight(const Window *window);
+void SetClientSize(Window *window, int width, int height);
+// The outer frame on the screen, as far as the platform reports it.
+TRect WindowBounds(const Window *window);
+// Paints the whole window now: events::Paint has run for it when this returns.
+void RepaintWindow(Window *window);
+// Whether the window and its controls take the mouse and the keyboard. Blocked, they take neither.
+void EnableInput(Window *window, bool enabled);
+bool InputEnabled(const Window *window);
+// The controls Tab visits, in order; the others are skipped. Called once, with every control made.
+void SetTabOrder(Window *window, const std::vector<Control *> &order);
+
+// ---- Controls ----
+
+enum class ControlKind { label, edit, button, checkbox, radio };
+struct ControlSpec {
+    Handle handle = 0;
+    ControlKind kind = ControlKind::label;
+    std::string name;
+    std::string text;       // the caption, or an edit box's text
+    TRect bounds{};         // in the window's client area
+    bool readonly = false;  // an edit box the user cannot change
+    bool checked = false;   // a check box or radio button
+};
+// A control on the window, shown, in the window's font. A label takes the presses made on it.
+// Radio buttons are not grouped by the platform: the layer keeps the group.
+Control *MakeControl(Window *window, const ControlSpec &spec);
+void DestroyControl(Control *control);
+std::string ControlText(const Control *control);
+void SetControlText(Control *control, const std::string &text);
+bool Checked(const Control *control);
+void SetChecked(Control *control, bool checked);
+// Whether Tab stops at the control (one of SetTabOrder's).
+void SetTabStop(Control *control, bool stop);
+bool Focused(const Control *control);
+void SetFocus(Control *control);
+TRect ControlBounds(const Control *control);
+// Paints the control now, as the platform shows it.
+void RepaintControl(Control *control);
+
+// ---- Boxes ----
+
+struct BoxSpec {
+    Handle handle = 0;
+    Window *owner = nullptr; // the form it is modal over; null: over the window in use, if any
+    std::string text;
+    std::string caption;
+    bool cancel = false;     // OK and Cancel, OK the default; else OK alone
+    bool stopicon = false;   // the stop (error) icon; else no icon
+};
+// A box, not shown yet.
+Box *MakeBox(const BoxSpec &spec);
+// Shows the box, modal. Where the platform can, it returns at once and the answer comes later
+// through events::BoxAnswered; where the platform's box runs a loop of its own (Win32), it returns
+// once the box has been answered, having called events::BoxAnswered, and events::LoopIdle whenever
+// that loop ran dry.
+void ShowBox(Box *box);
+// Takes the box down, answered or not (its owner may be going), and frees it.
+void CloseBox(Box *box);
+// As EnableInput, for a box, shown or not yet; a blocked box stays on the screen.
+void EnableBox(Box *box, bool enabled);
+// Brings the box above its owner and gives it the keyboard.
+void RaiseBox(Box *box);
+// The last resort when even the exception box cannot be made: a box with the text "Out of
+// memory.", the application's title (made at Start, while there was memory) and the stop icon,
+// made without allocating where the platform can; elsewhere as near as it comes, down to a line on
+// the standard error. Returns once it is closed.
+void ShowOutOfMemoryBox() noexcept;
+
+// ---- Timers ----
+
+// A stopped timer.
+Timer *MakeTimer(Handle handle);
+void DestroyTimer(Timer *timer);
+// Starts the timer's period afresh: events::TimerDue every milliseconds (above 0) from now.
+void StartTimer(Timer *timer, int milliseconds);
+void StopTimer(Timer *timer);
+
+// ---- Drawing, inside events::Paint only ----
+
+// Fills the rectangle (left, top inside; right, bottom outside; never empty) with the colour.
+void Fill(Surface &surface, TColor color, const TRect &rect);
+
+} // namespace driver
+
+// What a driver reports: each call translates one platform event. None of them throws: what a
+// handler lets escape is shown in the exception box, and the loop goes on.
+namespace events {
+
+// A mouse button went down on the form's free area (target: the form) or on a control (target:
+// the control).
+void Pressed(Handle target, TMouseButton button) noexcept;
+// A button came up on the form's window, or on a control's; x and y relative to the form's client
+// area (negative left of or above it). Also outside the window, where the platform keeps sending
+// the pointer to the window a button went down on.
+void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y) noexcept;
+// The platform took the pointer from the form between a press and its release.
+void CaptureLost(Handle form) noexcept;
+// A control was clicked: with the mouse, or with Space. A radio button or check box has changed
+// state already.
+void Clicked(Handle control) noexcept;
+// Keys the layer gives a meaning to, pressed on the focused control; the platform's own handling of
+// them is suppressed.
+enum class Key { enter, up, down, left, right };
+void KeyPressed(Handle control, Key key) noexcept;
+// Inside the platform's paint of the form's window, with what it draws on.
+void Paint(Handle form, driver::Surface &surface) noexcept;
+void Resized(Handle form) noexcept;
+// The user asked to close the form's window (its close button, Alt+F4, the task bar): the window
+// stays as it is until the layer decides.
+void CloseAsked(Handle form) noexcept;
+void TimerDue(Handle timer) noexcept;
+void BoxAnswered(Handle box, bool ok) noexcept;
+// A loop the platform runs itself (a native box's) has handled what waited and is about to wait.
+void LoopIdle() noexcept;
+
+} // namespace events
+
+} // namespace ui
+
+#endif
