@@ -11,8 +11,9 @@
 #                         server and its Xvfb
 #   wine-run.sh --display prints the display that --start started (:N)
 #   wine-run.sh PROGRAM.exe [ARGUMENTS...]
-#                         runs the program on that display, if there is one; its exit code is the
-#                         program's, and when it fails, it says how the program ended
+#                         runs the program on that display, else on $DISPLAY, else on an Xvfb of
+#                         its own for this run; its exit code is the program's, and when it fails,
+#                         it says how the program ended
 #
 # The prefix is made once: booted, Wine's own fonts copied into it (Debian's Wine does not find them
 # where it installs them), and Wine drawing the window frames itself, as Xvfb has no window manager
@@ -129,13 +130,30 @@ case "${1:-}" in
 esac
 
 make_prefix
+# The display: the one --start started; else the caller's; else, for this run alone, an Xvfb of its
+# own (ctest lists a tree's tests before the fixture has started, and a test program makes its
+# application's window before it lists its tests).
+own_xvfb=
 if display=$(fixture_display); then
   export DISPLAY=$display
+elif [ -z "${DISPLAY:-}" ]; then
+  own_xvfb=$(mktemp -d "$state/xvfb.XXXXXX")
+  started=
+  for try in 1 2 3; do
+    launch_xvfb "$own_xvfb" && { started=1; break; }
+    [ $? -eq 2 ] && break
+  done
+  [ -n "$started" ] || { rm -rf "$own_xvfb"; echo "wine-run.sh: no Xvfb answered for $1" >&2; exit 1; }
+  export DISPLAY=$xvfb_display
 fi
 output=$(mktemp "$state/output.XXXXXX")
 program=
 end() {
   [ -n "$program" ] && kill -TERM "$program" 2>/dev/null
+  if [ -n "$own_xvfb" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$own_xvfb"
+  fi
   wait 2>/dev/null
   rm -f "$output"
 }
