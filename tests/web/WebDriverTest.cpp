@@ -51,7 +51,7 @@ EM_JS(void, tamlo_test_page_malloc_fails_once, (), {
     };
 });
 EM_JS(int, tamlo_test_box_elements, (), {
-    return document.querySelectorAll('.tamlo-box-layer, [role=alertdialog]').length;
+    return document.querySelectorAll('[role=alertdialog]').length;
 });
 EM_JS(int, tamlo_test_page_records, (), { return TamloLayer.records.size; });
 EM_JS(int, tamlo_test_byte, (int at), { return HEAPU8[at]; });
@@ -155,47 +155,54 @@ TEST(WebBoxes, ABoxThatCannotBeMadeLeavesNothingBehind)
     EXPECT_TRUE(ui::testhooks::TakesInput(form));
 }
 
-// A handler fails and the exception box cannot be made either: the box of last resort says so over
-// the forms, which take no input meanwhile, timers tick on under it, and once it is closed nothing
-// of it is left and the forms take input again.
-TEST(WebBoxes, TheBoxOfLastResortBlocksTheFormsUntilItCloses)
+// Under a message box, a handler fails and the exception box cannot be made either: the box of
+// last resort says so over the form and the message box, neither of which takes input meanwhile,
+// timers tick on under it, and once it is closed nothing of it is left and the message box takes
+// input again, then the form once that has closed.
+TEST(WebBoxes, TheBoxOfLastResortBlocksTheFormsAndBoxesUntilItCloses)
 {
     ButtonForm form;
     int seen = 0;
-    bool blocked = false, shown = false;
+    bool formblocked = false, boxblocked = false, shown = false, boxback = false;
     TTimer closer;
     closer.OnTimer = [&](TObject *) {
         const auto open = ui::testhooks::OpenBoxes();
         if (open.empty())
             return;
-        if (open.back().text == "Out of memory." && ++seen == 3) {
-            blocked = !ui::testhooks::TakesInput(form);
-            shown = tamlo_test_box_elements() > 0;
-        }
-        if (open.back().text != "Out of memory." || seen >= 3)
+        if (open.back().text == "Out of memory.") {
+            if (++seen == 3) {
+                formblocked = !ui::testhooks::TakesInput(form);
+                boxblocked = open.size() == 2 && !open[0].takesinput;
+                shown = tamlo_test_box_elements() == 2;
+                ui::testhooks::CloseInnermostBox();
+            }
+        } else if (seen >= 3) {
+            boxback = open.back().takesinput;
             ui::testhooks::CloseInnermostBox();
+        }
     };
     closer.SetInterval(5);
-    // The first box leaves the layer's list room for one (as above).
-    ui::MessageBox(&form, "Invalid Move !", "Message");
     bool thrown = false;
     TTimer failing;
-    const int records = tamlo_test_page_records();
     failing.OnTimer = [&](TObject *) {
-        if (thrown)
+        if (thrown || ui::testhooks::OpenBoxes().empty())
             return;
         thrown = true;
         failingsize = sizeof(ui::driver::Box);
         throw std::runtime_error("Broken");
     };
+    const int records = tamlo_test_page_records();
     failing.SetInterval(5);
-    WaitFor([&] { return seen >= 3 && ui::testhooks::OpenBoxes().empty(); });
+    ui::MessageBox(&form, "Invalid Move !", "Message");
     failing.SetEnabled(false);
     closer.SetEnabled(false);
+    EXPECT_EQ(failingsize, 0u) << "nothing of that size was allocated";
     failingsize = 0;
     EXPECT_GE(seen, 3) << "the box of last resort never showed, or the timer stopped under it";
-    EXPECT_TRUE(blocked) << "the form took input under the box of last resort";
+    EXPECT_TRUE(formblocked) << "the form took input under the box of last resort";
+    EXPECT_TRUE(boxblocked) << "the message box took input under the box of last resort";
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(boxback) << "the message box took no input once the box of last resort closed";
     EXPECT_TRUE(ui::testhooks::OpenBoxes().empty());
     EXPECT_EQ(tamlo_test_box_elements(), 0);
     EXPECT_EQ(tamlo_test_page_records(), records);

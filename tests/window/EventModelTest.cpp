@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -254,16 +255,22 @@ TEST_P(FocusPressOnAControl, ReleasedOverTheBoardPlaysNothing)
     form.hh->SetChecked(true);
     form.hhClick(form.hh);
     Start();
-    ASSERT_EQ(form.clickused, 1);
+    std::vector<int> ups; // where each mouse-up the form took was
+    const TMouseEvent up = form.OnMouseUp;
+    form.OnMouseUp = [&, up](TObject *sender, TMouseButton button, TShiftState shift, int x, int y) {
+        ups.push_back(x);
+        up(sender, button, shift, x, y);
+    };
     const TRect at = form.Component<TControl>(GetParam())->BoundsRect();
     ui::testhooks::PressAndRelease(form, TMouseButton::mbLeft, (at.Left + at.Right) / 2,
                                    (at.Top + at.Bottom) / 2, 250, 200);
-    // A press and release on the board after it: once its click is seen, the first had its chance.
+    // A press and release on the board after it: once its mouse-up is seen, the first had its
+    // chance.
     ui::testhooks::PressAndRelease(form, TMouseButton::mbRight, 650, 200, 650, 200);
-    WaitFor([&] { return form.clickused == 0; });
-    EXPECT_EQ(form.clickused, 0);
-    EXPECT_EQ(form.clickcolumn, 6) << "the release after the press on " << GetParam()
-                                   << " was taken for a click on the board";
+    WaitFor([&] { return !ups.empty() && ups.back() == 650; });
+    EXPECT_EQ(ups, std::vector<int>{650}) << "the release after the press on " << GetParam()
+                                          << " was taken for a click on the board";
+    EXPECT_EQ(form.clickcolumn, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, FocusPressOnAControl,

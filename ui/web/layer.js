@@ -459,13 +459,15 @@ var TamloLayer = (function () {
         refocus = focus;
     },
 
-    // The box of last resort, made and shown at once; the forms take no input while it is open.
+    // The box of last resort, made and shown at once; the forms and the other boxes take no input
+    // while it is open.
     showLastResort: function (h, caption) {
       this.makeBox(h, caption, 'Out of memory.', false, true);
       const record = records.get(h);
       record.blocked = [];
       records.forEach((other) => {
-        if (other.kind === 'form' && !other.element.inert) {
+        if ((other.kind === 'form' || other.kind === 'box') && other !== record &&
+            !other.element.inert) {
           other.element.inert = true;
           record.blocked.push(other);
         }
@@ -476,7 +478,7 @@ var TamloLayer = (function () {
       const record = records.get(h);
       if (!record)
         return;
-      record.blocked.forEach((form) => { form.element.inert = false; });
+      record.blocked.forEach((other) => { other.element.inert = false; });
       this.closeBox(h);
     },
 

@@ -75,7 +75,8 @@ HICON MainIcon(bool small);
 // the owner of every form and of the boxes that have no form, and the one window the task bar shows
 // a button for. Made on first use.
 HWND ApplicationWindow();
-// The main form's window, whose close is the application's (null when there is none).
+// The main form's window, whose close is the application's (null when there is none); a window
+// that goes is forgotten.
 ui::driver::Window *MainWindow();
 void ForgetMainWindow(ui::driver::Window *window);
 

@@ -94,6 +94,12 @@ HWND ApplicationWindow()
 
 ui::driver::Window *MainWindow() { return mainwindow; }
 
+void ForgetMainWindow(ui::driver::Window *window)
+{
+    if (mainwindow == window)
+        mainwindow = nullptr;
+}
+
 bool InputWaits() { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
 
 }
@@ -166,16 +172,5 @@ long long Now()
 }
 
 void SetMainWindow(Window *window) { mainwindow = window; }
-
-}
-
-namespace win32 {
-
-// The main form's window goes: nothing is the main window any more.
-void ForgetMainWindow(ui::driver::Window *window)
-{
-    if (mainwindow == window)
-        mainwindow = nullptr;
-}
 
 }
