@@ -66,6 +66,14 @@ var TamloLayer = (function () {
     return control ? control.tamloHandle : 0;
   }
 
+  // Gives an element the focus; an edit box given it selects its text, as a dialog's edit box
+  // does on the desktop, so that the first key typed replaces it.
+  function give(element) {
+    element.focus();
+    if (element.tagName === 'INPUT' && element.type === 'text' && document.activeElement === element)
+      element.select();
+  }
+
   function focusable(element) {
     return element && element.isConnected && !element.closest('[inert], [hidden]');
   }
@@ -75,9 +83,41 @@ var TamloLayer = (function () {
   function regain(element) {
     const active = document.activeElement;
     if (focusable(element) && (!active || active === document.body))
-      element.focus();
+      give(element);
     return document.activeElement === element;
   }
+
+  // The box that holds the keyboard now: the last shown that takes input, or null.
+  function holdingBox() {
+    let holder = null;
+    records.forEach((record) => {
+      if (record.kind === 'box' && record.element.isConnected && !record.element.inert &&
+          (!holder || holder.element.compareDocumentPosition(record.element) &
+                      Node.DOCUMENT_POSITION_FOLLOWING))
+        holder = record;
+    });
+    return holder;
+  }
+
+  // A box holds the keyboard until it closes, as a desktop box does: a key that reaches the page
+  // while the focus is outside the box (a click outside it put the focus on the page) goes to the
+  // box's buttons, and Tab goes round them, never out of the box.
+  document.addEventListener('keydown', (e) => {
+    const box = holdingBox();
+    if (!box)
+      return;
+    const buttons = box.cancel ? [box.ok, box.cancel] : [box.ok];
+    const at = buttons.indexOf(document.activeElement);
+    if (e.key === 'Tab') {
+      e.preventDefault();
+      const next = at < 0 ? 0 : (at + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length;
+      buttons[next].focus();
+    } else if (at < 0 && (e.key === 'Enter' || e.key === 'Escape')) {
+      e.preventDefault();
+      box.ok.focus();
+      box.answer(e.key === 'Enter' || !box.cancel);
+    }
+  }, true);
 
   const layer = {
     TICK: TICK, CLICK: CLICK, PRESS: PRESS, RELEASE: RELEASE, LOST: LOST, KEY: KEY, PAINT: PAINT,
@@ -128,10 +168,35 @@ var TamloLayer = (function () {
       element.appendChild(canvas);
       const record = {
         kind: 'form', element: element, canvas: canvas, context: null, caption: caption,
-        width: width, height: height, focus: null
+        width: width, height: height, designedwidth: width, designedheight: height, focus: null,
+        touches: new Set(), gesture: false
       };
       records.set(h, record);
+      // Two fingers on the form at once are a gesture (a pinch, a two-finger tap), which is no
+      // press of the layer's: the press of the first finger loses its click, and nothing more of
+      // the gesture is reported until every finger has come up.
+      const touched = (e) => {
+        if (e.pointerType !== 'touch')
+          return false;
+        if (e.type === 'pointerdown') {
+          record.touches.add(e.pointerId);
+          if (record.touches.size > 1 && !record.gesture) {
+            record.gesture = true;
+            post({ kind: LOST, target: h });
+          }
+        } else {
+          record.touches.delete(e.pointerId);
+          const was = record.gesture;
+          if (record.touches.size === 0)
+            record.gesture = false;
+          return was;
+        }
+        return record.gesture;
+      };
+      element.addEventListener('pointercancel', touched);
       const release = (e) => {
+        if (touched(e))
+          return;
         const r = element.getBoundingClientRect();
         post({
           kind: RELEASE, target: controlOf(e.target) || h, button: e.button, shift: shiftOf(e),
@@ -139,6 +204,8 @@ var TamloLayer = (function () {
         });
       };
       element.addEventListener('pointerdown', (e) => {
+        if (touched(e))
+          return;
         const control = controlOf(e.target);
         if (!control) {
           // The form holds the pointer until the button comes up, wherever it goes meanwhile.
@@ -207,6 +274,8 @@ var TamloLayer = (function () {
     fillViewport: function (h) {
       const record = records.get(h);
       record.element.classList.add('tamlo-main');
+      record.element.style.minWidth = record.designedwidth + 'px';
+      record.element.style.minHeight = record.designedheight + 'px';
       document.title = record.caption;
     },
 
@@ -343,7 +412,7 @@ var TamloLayer = (function () {
         return;
       record.form.focus = record.input;
       if (focusable(record.input))
-        record.input.focus();
+        give(record.input);
     },
 
     // Timers: each tick is queued once at most until the loop takes it, and a tick queued before
@@ -412,6 +481,7 @@ var TamloLayer = (function () {
       const record = { kind: 'box', element: element, box: box, ok: ok, cancel: no, returnfocus: null };
       records.set(h, record);
       const answer = (yes) => post({ kind: ANSWER, target: h, button: yes ? 1 : 0 });
+      record.answer = answer;
       ok.addEventListener('click', () => answer(true));
       if (no)
         no.addEventListener('click', () => answer(false));

@@ -161,7 +161,7 @@ class Browser:
             shutil.rmtree(self.scratch, ignore_errors=True)
 
 
-KEYS = {'Enter': (13, '\r'), 'Tab': (9, None), 'Escape': (27, None), ' ': (32, ' ')}
+KEYS = {'Enter': (13, '\r'), 'Tab': (9, None), 'Escape': (27, None), ' ': (32, ' '), '9': (57, '9')}
 
 
 class Page:
@@ -198,6 +198,24 @@ class Page:
         self.send('Emulation.setDeviceMetricsOverride', {'width': width, 'height': height,
                                                          'deviceScaleFactor': 1, 'mobile': False})
 
+    def emulate(self, width, height, scale, mobile):
+        """A viewport of width x height CSS pixels at scale device pixels each; a mobile one takes
+        touch input and lays the page out as a phone does."""
+        self.send('Emulation.setDeviceMetricsOverride', {'width': width, 'height': height,
+                                                         'deviceScaleFactor': scale, 'mobile': mobile})
+        self.send('Emulation.setTouchEmulationEnabled', {'enabled': mobile, 'maxTouchPoints': 5})
+
+    def swipe(self, x, y, dx, dy):
+        """A finger's swipe from (x, y) by (dx, dy), as a player scrolls a page."""
+        self.send('Input.synthesizeScrollGesture', {'x': x, 'y': y, 'xDistance': dx, 'yDistance': dy,
+                                                    'gestureSourceType': 'touch', 'speed': 2000})
+
+    def touches(self, steps):
+        """Touch input: each step is (type, points), the points being those down after it."""
+        for kind, points in steps:
+            self.send('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [
+                {'x': x, 'y': y, 'id': n} for n, x, y in points]})
+
     def screenshot(self, clip=None):
         """The tab's picture, or the clip's (x, y, width, height) of it, as PNG data."""
         params = {'format': 'png'}
@@ -220,7 +238,8 @@ class Page:
 
     def key(self, key):
         code, text = KEYS[key]
-        down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': 'Space' if key == ' ' else key,
+        codes = {' ': 'Space', '9': 'Digit9'}
+        down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': codes.get(key, key),
                 'windowsVirtualKeyCode': code}
         if text:
             down['text'] = text

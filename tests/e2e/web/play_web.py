@@ -101,12 +101,25 @@ def row_y(row):  # engine row, 0 at the bottom of the 7 x 5 board
     return BOARDTOP + (4 - row) * ch + ch // 2
 
 
+# Where a control of the main form is in the viewport now: (left, top, right, bottom).
+RECT = "(() => { const r = document.getElementById(%r).getBoundingClientRect();" \
+       " return [r.left, r.top, r.right, r.bottom]; })()"
+# The main form's pixel at a point of the viewport, as its canvas holds it, whatever the device's
+# pixels per CSS pixel; null outside the form.
+CANVAS_AT = "((x, y) => { const c = document.querySelector('.tamlo-main canvas');" \
+            " const r = c.getBoundingClientRect(); x = Math.floor(x - r.left); y = Math.floor(y - r.top);" \
+            " if (x < 0 || y < 0 || x >= c.width || y >= c.height) return null;" \
+            " return [...c.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)]; })(%r, %r)"
+
+
 def centre(name):
     left, top, width, height, _ = controls[name]
     return left + width // 2, top + height // 2
 
 
-class WebPage(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """A page of its own for each check, in one browser, and the player's ways with it."""
+
     @classmethod
     def setUpClass(cls):
         cls.site = chromium.Site(directory)
@@ -142,8 +155,10 @@ class WebPage(unittest.TestCase):
         self.page.navigate(self.site.url(PAGE))
         poll(lambda: self.page.evaluate('document.readyState') == 'complete' and
              self.page.evaluate('document.title') == CAPTION, 30, 'the page titled ' + CAPTION)
-        poll(lambda: self.pixel(5, 100) == YELLOW and self.pixel(*centre('Button1')) != YELLOW, 30,
-             'the form on yellow with its Start Game button')
+        # Read from the form's canvas, which holds CSS pixels at any zoom or device pixel ratio.
+        poll(lambda: self.form_pixel(5, 100) == YELLOW and self.page.evaluate(
+             "(() => { const b = document.getElementById('Button1'); return !!b && b.offsetWidth > 0; })()"),
+             30, 'the form on yellow with its Start Game button')
 
     def shot(self):
         return self.page.picture()
@@ -200,6 +215,31 @@ class WebPage(unittest.TestCase):
              'the About box, a sign that the input before it was taken')
         self.close_box_with_enter()
 
+    def form_pixel(self, x, y):
+        value = self.page.evaluate(CANVAS_AT % (x, y))
+        return tuple(value) if value else None
+
+    def rect(self, name):
+        return self.page.evaluate(RECT % name)
+
+    def form_size(self):
+        return self.page.evaluate("(() => { const c = document.querySelector('.tamlo-main canvas');"
+                                  " return [c.width, c.height]; })()")
+
+    def cell(self, column, row):
+        """The viewport's point at the middle of a cell of the 7 x 5 board, as drawn now."""
+        width, height = self.form_size()
+        form = self.page.evaluate("(() => { const r = document.querySelector('.tamlo-main')"
+                                  ".getBoundingClientRect(); return [r.left, r.top]; })()")
+        ch = (height - BOARDTOP) // 5
+        return (form[0] + 1 + column * (width // 7) + width // 7 // 2,
+                form[1] + BOARDTOP + (4 - row) * ch + ch // 2)
+
+    def blue_columns(self):
+        return [c for c in range(7) if self.form_pixel(*self.cell(c, 0)) == BLUE]
+
+
+class WebPage(PageCase):
     # ---- The checks ----
 
     def test_layout_on_yellow_at_the_designed_places(self):
@@ -410,6 +450,196 @@ class WebPage(unittest.TestCase):
             "navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active))"), 30,
             'the service worker active')
         self.assertEqual(self.page.send('Page.getInstallabilityErrors')['installabilityErrors'], [])
+
+
+class EveryScreen(PageCase):
+    """Small, zoomed and dense screens, touch and the keyboard: each check in a page of its own."""
+
+    def reach(self, name):
+        """Swipes the page until the control is wholly in the viewport, as a player would."""
+        def inside():
+            left, top, right, bottom = self.rect(name)
+            width, height = self.page.evaluate('[innerWidth, innerHeight]')
+            if left >= 0 and top >= 0 and right <= width and bottom <= height:
+                return True
+            # A finger moving left scrolls the page right.
+            dx = -min(120, right - width + 4) if right > width else min(120, 4 - left) if left < 0 else 0
+            dy = -min(120, bottom - height + 4) if bottom > height else min(120, 4 - top) if top < 0 else 0
+            self.page.swipe(width // 2, height // 2, dx, dy)
+            return False
+        poll(inside, 30, name + ' swiped into the viewport')
+        left, top, right, bottom = self.rect(name)
+        return (left + right) / 2, (top + bottom) / 2
+
+    def tap_control(self, name):
+        self.page.tap(*self.reach(name))
+
+    def test_a_phone_in_both_orientations_reaches_and_uses_every_control(self):
+        for width, height in ((360, 640), (640, 360)):
+            with self.subTest(viewport='%dx%d' % (width, height)):
+                self.page.emulate(width, height, 3, True)
+                self.load()
+                focus = "document.activeElement && document.activeElement.closest('.tamlo-control') ?" \
+                        " document.activeElement.closest('.tamlo-control').id : null"
+                for name, text in (('level', '3'), ('delay', '100'), ('width', '7'), ('height', '5')):
+                    self.tap_control(name)
+                    poll(lambda: self.page.evaluate(focus) == name, 10, name + ' focused by a tap')
+                    self.page.select_all()
+                    self.page.type(text)
+                    poll(lambda: self.page.evaluate("document.getElementById(%r).value" % name) == text, 10,
+                         'the text %r typed into %s' % (text, name))
+                checked = "document.querySelector('#%s input').checked"
+                for name in ('cc', 'hc', 'hh', 'firstturn', 'firstturn'):
+                    before = self.page.evaluate(checked % name)
+                    self.tap_control(name)
+                    poll(lambda: self.page.evaluate(checked % name) != before if name == 'firstturn'
+                         else self.page.evaluate(checked % name), 10, name + ' changed by a tap')
+                self.reach('message')
+                self.tap_control('Button2')
+                box = poll(lambda: next((b for b in self.boxes() if b['caption'] == 'About'), None), 30,
+                           'the About box from a tap')
+                ok = self.page.evaluate("(() => { const r = document.querySelector('[role=alertdialog] button')"
+                                        ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                self.page.tap(*ok)
+                poll(lambda: self.boxes() == [], 10, 'the About box closed by a tap on OK')
+                self.tap_control('Button1')
+                poll(lambda: self.page.evaluate("document.getElementById('message').value") == 'Player 1...', 30,
+                     'the game started by a tap')
+                # The bottom of the board's first column, swiped into view and tapped.
+                def column_in_view():
+                    x, y = self.cell(0, 0)
+                    w, h = self.page.evaluate('[innerWidth, innerHeight]')
+                    if 0 <= x < w and 0 <= y < h:
+                        return (x, y)
+                    self.page.swipe(w // 2, h // 2, min(120, 4 - x) if x < 0 else 0,
+                                    -min(120, y - h + 4) if y >= h else 0)
+                    return None
+                x, y = poll(column_in_view, 30, 'the board swiped into view')
+                self.page.tap(x, y)
+                poll(lambda: self.form_pixel(*self.cell(0, 0)) == BLUE, 30,
+                     'a blue disc where the tap was')
+                self.assertEqual(self.blue_columns(), [0])
+                self.assertEqual(self.opened(), [('About', box['text'])])
+                self.assertEqual(self.page.errors(), [])
+                self.page.close()
+                self.page = self.browser.page()
+                self.page.on_new_document(WATCH)
+                self.page.viewport(WIDTH, HEIGHT)
+                self.load()
+
+    def test_a_small_window_tab_to_about_and_a_click_on_the_drawn_column(self):
+        self.page.viewport(500, 400)
+        self.load()
+        self.start()
+        poll(lambda: self.form_pixel(*self.cell(1, 2)) == WHITE, 30, 'the board after Start Game')
+        for _ in range(20):
+            if self.page.evaluate('document.activeElement.id') == 'Button2':
+                break
+            before = self.page.evaluate('document.activeElement.id')
+            self.page.key('Tab')
+            poll(lambda: self.page.evaluate('document.activeElement.id') != before, 10, 'Tab to move on')
+        self.assertEqual(self.page.evaluate('document.activeElement.id'), 'Button2')
+        left, top, right, bottom = self.rect('Button2')
+        self.assertLessEqual(right, 500, 'About is not in the viewport after Tab')
+        # Column 2 as it is drawn now, under the viewport's point clicked.
+        x, y = self.cell(2, 0)
+        self.assertTrue(0 <= x < 500, 'column 2 is not in the viewport')
+        self.page.click(x, y)
+        poll(lambda: self.form_pixel(x, y) == BLUE, 30, 'a blue disc under the click in column 2')
+        self.assertEqual(self.blue_columns(), [2])
+
+    def test_zoom_and_device_pixels_play_the_column_under_the_click(self):
+        # A browser zoomed by z in a 1000 x 600 window lays the page out in a viewport 1/z as large,
+        # at z device pixels per CSS pixel (times the screen's own).
+        for zoom in (0.5, 0.75, 1, 1.25, 1.5, 2):
+            for ratio in (1, 2, 3):
+                with self.subTest(zoom=zoom, ratio=ratio):
+                    width, height = round(1000 / zoom), round(600 / zoom)
+                    self.page.emulate(width, height, zoom * ratio, False)
+                    self.load()
+                    if width >= WIDTH and height >= HEIGHT:
+                        self.assertEqual(self.rect('Button1')[:2], list(controls['Button1'][:2]))
+                    self.start()
+                    poll(lambda: self.form_pixel(*self.cell(1, 2)) == WHITE, 30, 'the board')
+                    x, y = self.cell(3, 0)
+                    self.page.click(x, y)
+                    poll(lambda: self.form_pixel(x, y) == BLUE, 30, 'a blue disc under the click')
+                    self.assertEqual(self.blue_columns(), [3])
+
+    def test_a_box_keeps_the_keyboard_after_a_click_outside_it(self):
+        inside = "!!(document.activeElement && document.activeElement.closest('[role=alertdialog]'))"
+        for keys in (('Enter',), ('Escape',), ('Tab', 'Tab', 'Tab', 'Enter'), ('Tab', 'Escape')):
+            with self.subTest(keys=keys):
+                self.page.click(*centre('Button2'))
+                poll(lambda: any(b['caption'] == 'About' for b in self.boxes()), 30, 'the About box')
+                self.page.click(5, HEIGHT - 5)
+                poll(lambda: not self.page.evaluate(inside), 10, 'the focus out of the box after the click')
+                for key in keys[:-1]:
+                    self.page.key(key)
+                    poll(lambda: self.page.evaluate(inside), 10, 'the focus back in the box after ' + key)
+                self.page.key(keys[-1])
+                poll(lambda: self.boxes() == [], 10, 'the box closed by ' + keys[-1])
+        self.assertEqual([c for c, _ in self.opened()], ['About'] * 4)
+
+    def test_two_fingers_play_nothing(self):
+        x0, y0 = column_x(1), 300
+        x1, y1 = column_x(4), 250
+        gestures = {
+            'two-finger tap': [('touchStart', [(0, x0, y0)]), ('touchStart', [(0, x0, y0), (1, x1, y1)]),
+                               ('touchEnd', [(0, x0, y0)]), ('touchEnd', [])],
+            'pinch': [('touchStart', [(0, x0, y0)]), ('touchStart', [(0, x0, y0), (1, x1, y1)])] +
+                     [('touchMove', [(0, x0 - d, y0 + d), (1, x1 + d, y1 - d)]) for d in range(0, 60, 10)] +
+                     [('touchEnd', [(1, x1 + 50, y1 - 50)]), ('touchEnd', [])],
+        }
+        for name, steps in gestures.items():
+            with self.subTest(gesture=name):
+                self.load()
+                self.start()
+                self.wait_board()
+                self.page.touches(steps)
+                # A tap after the gesture is the sign that the gesture was taken.
+                self.page.tap(column_x(6), 300)
+                poll(lambda: self.pixel(column_x(6), row_y(0)) == BLUE, 30, 'a blue disc in column 6')
+                self.assertEqual(self.blue_columns(), [6], 'discs played by the ' + name)
+                self.assertEqual(self.opened(), [])
+
+    def test_the_first_key_after_load_replaces_the_width(self):
+        self.assertEqual(self.page.evaluate('document.activeElement.id'), 'width')
+        self.page.key('9')
+        poll(lambda: self.page.evaluate("document.getElementById('width').value") != '7', 10, 'the key typed')
+        self.assertEqual(self.page.evaluate("document.getElementById('width').value"), '9')
+
+    def test_the_status_box_is_white(self):
+        left, top, width, height, _ = controls['message']
+        shot = self.shot()
+        # Inside its two-pixel border, left of its text.
+        self.assertEqual(shot.at(left + 3, top + height // 2), WHITE)
+        self.assertEqual(shot.at(left + width - 4, top + 3), WHITE)
+
+    def test_the_record_of_objects_does_not_grow_over_many_boxes(self):
+        count = 'TamloLayer.records.size'
+        before = self.page.evaluate(count)
+        for _ in range(30):
+            self.page.click(*centre('Button2'))
+            poll(lambda: len(self.boxes()) == 1, 30, 'the About box')
+            self.page.key('Escape')
+            poll(lambda: self.boxes() == [], 10, 'the About box closed')
+        self.set_field('width', '21')
+        for _ in range(10):
+            self.page.click(*centre('Button1'))
+            self.wait_box('The largest board allowed is 20 x 20.')
+            self.close_box_with_enter()
+        self.assertEqual(self.page.evaluate(count), before)
+
+    def test_a_page_opened_as_a_file_says_how_to_serve_it(self):
+        self.page.navigate('file://' + os.path.join(directory, PAGE))
+        text = poll(lambda: self.page.evaluate(
+            "document.getElementById('tamlo-serve') && document.getElementById('tamlo-serve').textContent"),
+            30, 'the page telling how to serve it')
+        self.assertIn('python3 -m http.server', text)
+        self.assertEqual(self.page.evaluate("document.querySelector('script[src=\"tamlo.js\"]')"), None)
+        self.page.log = []
+        self.page.browser.log()
 
 
 def main():
