@@ -3,6 +3,7 @@
 exits with its exit code.
 
 Usage: run_page_tests.py DIRECTORY PROGRAM [ARGUMENT...]
+       run_page_tests.py DIRECTORY/PROGRAM.js [ARGUMENT...]
 
 DIRECTORY holds test-page.html, PROGRAM.js and PROGRAM.wasm (and the page's style and font); it is
 served on 127.0.0.1 and opened as test-page.html?program=PROGRAM with the arguments. The program's
@@ -112,9 +113,16 @@ class Run:
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
-    directory, program, arguments = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if sys.argv[1].endswith('.js') and os.path.isfile(sys.argv[1]):
+        # The program's file, as ctest's discovery of the program's tests names it.
+        directory, program = os.path.split(os.path.abspath(sys.argv[1]))
+        program, arguments = program[:-len('.js')], sys.argv[2:]
+    elif len(sys.argv) < 3:
+        sys.exit(__doc__)
+    else:
+        directory, program, arguments = sys.argv[1], sys.argv[2], sys.argv[3:]
     for needed in ('test-page.html', program + '.js', program + '.wasm'):
         if not os.path.exists(os.path.join(directory, needed)):
             sys.exit('%s is missing in %s' % (needed, directory))

@@ -210,6 +210,11 @@ class Page:
         self.send('Input.synthesizeScrollGesture', {'x': x, 'y': y, 'xDistance': dx, 'yDistance': dy,
                                                     'gestureSourceType': 'touch', 'speed': 2000})
 
+    def wheel(self, x, y, dx, dy):
+        """The mouse wheel turned over (x, y), scrolling by (dx, dy)."""
+        self.send('Input.dispatchMouseEvent', {'type': 'mouseWheel', 'x': x, 'y': y, 'deltaX': dx,
+                                               'deltaY': dy})
+
     def touches(self, steps):
         """Touch input: each step is (type, points), the points being those down after it."""
         for kind, points in steps:

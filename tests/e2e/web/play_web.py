@@ -455,8 +455,9 @@ class WebPage(PageCase):
 class EveryScreen(PageCase):
     """Small, zoomed and dense screens, touch and the keyboard: each check in a page of its own."""
 
-    def reach(self, name):
-        """Swipes the page until the control is wholly in the viewport, as a player would."""
+    def reach(self, name, finger=True):
+        """Swipes the page (or turns the wheel) until the control is wholly in the viewport, as a
+        player would."""
         def inside():
             left, top, right, bottom = self.rect(name)
             width, height = self.page.evaluate('[innerWidth, innerHeight]')
@@ -465,7 +466,10 @@ class EveryScreen(PageCase):
             # A finger moving left scrolls the page right.
             dx = -min(120, right - width + 4) if right > width else min(120, 4 - left) if left < 0 else 0
             dy = -min(120, bottom - height + 4) if bottom > height else min(120, 4 - top) if top < 0 else 0
-            self.page.swipe(width // 2, height // 2, dx, dy)
+            if finger:
+                self.page.swipe(width // 2, height // 2, dx, dy)
+            else:
+                self.page.wheel(width // 2, height // 2, -dx, -dy)
             return False
         poll(inside, 30, name + ' swiped into the viewport')
         left, top, right, bottom = self.rect(name)
@@ -559,8 +563,9 @@ class EveryScreen(PageCase):
                     self.load()
                     if width >= WIDTH and height >= HEIGHT:
                         self.assertEqual(self.rect('Button1')[:2], list(controls['Button1'][:2]))
-                    self.start()
+                    self.page.click(*self.reach('Button1', finger=False))
                     poll(lambda: self.form_pixel(*self.cell(1, 2)) == WHITE, 30, 'the board')
+                    self.reach('Label1', finger=False)
                     x, y = self.cell(3, 0)
                     self.page.click(x, y)
                     poll(lambda: self.form_pixel(x, y) == BLUE, 30, 'a blue disc under the click')
