@@ -112,7 +112,8 @@ struct ControlSpec {
     bool checked = false;   // a check box or radio button
 };
 // A control on the window, shown, in the window's font. A label takes the presses made on it.
-// Radio buttons are not grouped by the platform: the layer keeps the group.
+// The layer keeps the radio buttons' group (SetChecked on each); a platform's own grouping may check
+// and uncheck along with it, but must not refuse what the layer sets.
 Control *MakeControl(Window *window, const ControlSpec &spec);
 void DestroyControl(Control *control);
 std::string ControlText(const Control *control);
