@@ -475,6 +475,21 @@ class EveryScreen(PageCase):
         left, top, right, bottom = self.rect(name)
         return (left + right) / 2, (top + bottom) / 2
 
+    def cell_in_view(self, column, row, finger):
+        """The viewport's point of the cell once it is in view; else scrolls towards it, by a
+        swipe or the wheel, and gives None."""
+        x, y = self.cell(column, row)
+        w, h = self.page.evaluate('[innerWidth, innerHeight]')
+        if 0 <= x < w and 0 <= y < h:
+            return (x, y)
+        dx = min(120, 4 - x) if x < 0 else -min(120, x - w + 4) if x >= w else 0
+        dy = min(120, 4 - y) if y < 0 else -min(120, y - h + 4) if y >= h else 0
+        if finger:
+            self.page.swipe(w // 2, h // 2, dx, dy)
+        else:
+            self.page.wheel(w // 2, h // 2, -dx, -dy)
+        return None
+
     def tap_control(self, name):
         self.page.tap(*self.reach(name))
 
@@ -565,8 +580,8 @@ class EveryScreen(PageCase):
                         self.assertEqual(self.rect('Button1')[:2], list(controls['Button1'][:2]))
                     self.page.click(*self.reach('Button1', finger=False))
                     poll(lambda: self.form_pixel(*self.cell(1, 2)) == WHITE, 30, 'the board')
-                    self.reach('Label1', finger=False)
-                    x, y = self.cell(3, 0)
+                    x, y = poll(lambda: self.cell_in_view(3, 0, finger=False), 30,
+                                'the bottom of column 3 scrolled into view')
                     self.page.click(x, y)
                     poll(lambda: self.form_pixel(x, y) == BLUE, 30, 'a blue disc under the click')
                     self.assertEqual(self.blue_columns(), [3])
