@@ -207,8 +207,10 @@ class Page:
 
     def swipe(self, x, y, dx, dy):
         """A finger's swipe from (x, y) by (dx, dy), as a player scrolls a page."""
-        self.send('Input.synthesizeScrollGesture', {'x': x, 'y': y, 'xDistance': dx, 'yDistance': dy,
-                                                    'gestureSourceType': 'touch', 'speed': 2000})
+        steps = 10
+        self.touches([('touchStart', [(0, x, y)])] +
+                     [('touchMove', [(0, x + dx * i / steps, y + dy * i / steps)]) for i in range(1, steps + 1)] +
+                     [('touchEnd', [])])
 
     def wheel(self, x, y, dx, dy):
         """The mouse wheel turned over (x, y), scrolling by (dx, dy)."""
