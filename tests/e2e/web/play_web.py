@@ -112,6 +112,17 @@ CANVAS_AT = "((x, y) => { const c = document.querySelector('.tamlo-main canvas')
             " return [...c.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)]; })(%r, %r)"
 
 
+# Resolves once the page has not scrolled for five animation frames.
+STILL = "new Promise((resolve) => { let last = null, same = 0; const look = () => {" \
+        " const now = scrollX + ',' + scrollY; same = now === last ? same + 1 : 0; last = now;" \
+        " if (same >= 5) resolve(true); else requestAnimationFrame(look); }; requestAnimationFrame(look); })"
+
+
+def step(distance):
+    """A swipe's length towards a distance: long enough to be taken for a swipe, not a tap."""
+    return max(40, min(120, distance))
+
+
 def centre(name):
     left, top, width, height, _ = controls[name]
     return left + width // 2, top + height // 2
@@ -457,23 +468,37 @@ class EveryScreen(PageCase):
 
     def reach(self, name, finger=True):
         """Swipes the page (or turns the wheel) until the control is wholly in the viewport, as a
-        player would."""
+        player would, and gives its middle once the page is still."""
         def inside():
-            left, top, right, bottom = self.rect(name)
+            left, top, right, bottom = self.visible_part(name)
             width, height = self.page.evaluate('[innerWidth, innerHeight]')
             if left >= 0 and top >= 0 and right <= width and bottom <= height:
-                return True
+                # Still, once a fling after the swipe is over, and still inside.
+                self.page.evaluate(STILL)
+                left, top, right, bottom = self.visible_part(name)
+                if left >= 0 and top >= 0 and right <= width and bottom <= height:
+                    return (left + right) / 2, (top + bottom) / 2
             # A finger moving left scrolls the page right.
-            dx = -min(120, right - width + 4) if right > width else min(120, 4 - left) if left < 0 else 0
-            dy = -min(120, bottom - height + 4) if bottom > height else min(120, 4 - top) if top < 0 else 0
+            dx = -step(right - width + 4) if right > width else step(4 - left) if left < 0 else 0
+            dy = -step(bottom - height + 4) if bottom > height else step(4 - top) if top < 0 else 0
             if finger:
                 self.page.swipe(width // 2, height // 2, dx, dy)
             else:
                 self.page.wheel(width // 2, height // 2, -dx, -dy)
-            return False
-        poll(inside, 30, name + ' swiped into the viewport')
+            return None
+        try:
+            return poll(inside, 30, name + ' swiped into the viewport')
+        except chromium.Timeout as error:
+            raise chromium.Timeout('%s (at %s in a viewport scrolled to %s)' % (
+                error, self.rect(name), self.page.evaluate('[scrollX, scrollY, innerWidth, innerHeight]'))) from None
+
+    def visible_part(self, name):
+        """The control's rectangle in the viewport, less what the form clips (About reaches past
+        the designed client area, as it does on the desktop)."""
         left, top, right, bottom = self.rect(name)
-        return (left + right) / 2, (top + bottom) / 2
+        form = self.page.evaluate("(() => { const r = document.querySelector('.tamlo-main').getBoundingClientRect();"
+                                  " return [r.left, r.top, r.right, r.bottom]; })()")
+        return max(left, form[0]), max(top, form[1]), min(right, form[2]), min(bottom, form[3])
 
     def cell_in_view(self, column, row, finger):
         """The viewport's point of the cell once it is in view; else scrolls towards it, by a
@@ -481,9 +506,11 @@ class EveryScreen(PageCase):
         x, y = self.cell(column, row)
         w, h = self.page.evaluate('[innerWidth, innerHeight]')
         if 0 <= x < w and 0 <= y < h:
-            return (x, y)
-        dx = min(120, 4 - x) if x < 0 else -min(120, x - w + 4) if x >= w else 0
-        dy = min(120, 4 - y) if y < 0 else -min(120, y - h + 4) if y >= h else 0
+            self.page.evaluate(STILL)
+            x, y = self.cell(column, row)
+            return (x, y) if 0 <= x < w and 0 <= y < h else None
+        dx = step(4 - x) if x < 0 else -step(x - w + 4) if x >= w else 0
+        dy = step(4 - y) if y < 0 else -step(y - h + 4) if y >= h else 0
         if finger:
             self.page.swipe(w // 2, h // 2, dx, dy)
         else:
@@ -525,15 +552,7 @@ class EveryScreen(PageCase):
                 poll(lambda: self.page.evaluate("document.getElementById('message').value") == 'Player 1...', 30,
                      'the game started by a tap')
                 # The bottom of the board's first column, swiped into view and tapped.
-                def column_in_view():
-                    x, y = self.cell(0, 0)
-                    w, h = self.page.evaluate('[innerWidth, innerHeight]')
-                    if 0 <= x < w and 0 <= y < h:
-                        return (x, y)
-                    self.page.swipe(w // 2, h // 2, min(120, 4 - x) if x < 0 else 0,
-                                    -min(120, y - h + 4) if y >= h else 0)
-                    return None
-                x, y = poll(column_in_view, 30, 'the board swiped into view')
+                x, y = poll(lambda: self.cell_in_view(0, 0, finger=True), 30, 'the board swiped into view')
                 self.page.tap(x, y)
                 poll(lambda: self.form_pixel(*self.cell(0, 0)) == BLUE, 30,
                      'a blue disc where the tap was')
