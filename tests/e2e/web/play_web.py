@@ -395,12 +395,12 @@ class WebPage(PageCase):
         poll(lambda: self.pixel(column_x(1), row_y(0)) == BLUE, 30, 'a blue disc in column 1')
         poll(self.red_disc, 30, "the computer's red disc")
         before = self.shot().region(0, BOARDTOP, WIDTH, HEIGHT - BOARDTOP)
-        for width, height in ((40, 30), (1, 1), (200, 57), (WIDTH, HEIGHT)):
+        for width, height in ((40, 30), (1, 1), (200, 57), (800, 500), (WIDTH, HEIGHT)):
             self.page.viewport(width, height)
-            # The form's picture takes the new size when the game has painted it there.
-            poll(lambda: self.page.evaluate("(() => { const c = document.querySelector('.tamlo-main canvas');"
-                                            " return [c.width, c.height]; })()") == [width, height], 10,
-                 'the form painted at %d x %d' % (width, height))
+            # The form's picture takes the new size when the game has painted it there: the
+            # viewport's, and never less than the designed size (a smaller viewport scrolls).
+            size = [max(width, WIDTH), max(height, HEIGHT)]
+            poll(lambda: self.form_size() == size, 10, 'the form painted at %d x %d' % tuple(size))
         poll(lambda: self.shot().region(0, BOARDTOP, WIDTH, HEIGHT - BOARDTOP) == before, 30,
              'the same board drawn at the designed size again')
         self.page.click(column_x(5), 300)
