@@ -15,6 +15,10 @@ target_link_options(tamlo PRIVATE
   "SHELL:-s FILESYSTEM=0"
   "SHELL:-s MALLOC=emmalloc")
 set_property(TARGET tamlo APPEND PROPERTY LINK_DEPENDS ${TAMLO_WEB_DIR}/asyncify-only.txt)
+# A pattern of the list that matches nothing is only a warning of Emscripten's: any warning of the
+# link fails it (strict-link.py), so that the list cannot drift from the code unnoticed.
+set_target_properties(tamlo PROPERTIES CXX_LINKER_LAUNCHER
+  "/usr/bin/python3;${TAMLO_WEB_DIR}/strict-link.py;env;NODE_PATH=/usr/share/nodejs")
 
 set(TAMLO_PAGE_FILES
   ${TAMLO_PAGE_DIR}/index.html
