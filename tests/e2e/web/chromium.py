@@ -123,6 +123,9 @@ class Browser:
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument('--no-sandbox')
+        # More flags for a benchmark that compares the browser's settings (TAMLO_CHROMIUM_FLAGS).
+        for flag in os.environ.get('TAMLO_CHROMIUM_FLAGS', '').split():
+            options.add_argument(flag)
         # The page's console and uncaught exceptions, read as the browser's log.
         options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
         # navigate() returns once the document is parsed; the tests wait for what they need.
