@@ -30,15 +30,14 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${TAMLO_STAGE_DIR}/LICENSE.txt @ONL
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in ${TAMLO_STAGE_DIR}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
 # The installer's and the uninstaller's icon: the program's own; the installer's artwork made from
-# the same picture by the build machine's xpm2ico (ui/win32 builds it).
+# the same picture by tools/icons.py.
 get_property(TAMLO_MAINICON_FILE GLOBAL PROPERTY TAMLO_MAINICON_FILE)
-include(${CMAKE_CURRENT_LIST_DIR}/HostTool.cmake)
 set(TAMLO_INSTALLER_BITMAP ${PROJECT_BINARY_DIR}/windows/artwork.bmp)
 add_custom_command(
   OUTPUT ${TAMLO_INSTALLER_BITMAP}
-  COMMAND ${TAMLO_HOST_TOOL_DIR}/xpm2ico --bitmap ${TAMLO_MAINICON_PICTURE} ${TAMLO_INSTALLER_BITMAP}
-          ${TAMLO_INSTALLER_ARTWORK}
-  DEPENDS xpm2ico_host ${TAMLO_HOST_TOOL_DIR}/xpm2ico ${TAMLO_MAINICON_PICTURE}
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/icons.py bitmap ${TAMLO_MAINICON_PICTURE}
+          ${TAMLO_INSTALLER_BITMAP} ${TAMLO_INSTALLER_ARTWORK}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/icons.py ${TAMLO_MAINICON_PICTURE}
   COMMENT "Making the installer's artwork from the icon's picture"
   VERBATIM)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamlo.nsi.in ${PROJECT_BINARY_DIR}/windows/tamlo.nsi
@@ -52,6 +51,8 @@ add_custom_command(
   COMMENT "Staging the stripped tamlo.exe for the Windows packages"
   VERBATIM)
 set(staged ${TAMLO_STAGE_DIR}/tamlo.exe ${TAMLO_STAGE_DIR}/LICENSE.txt ${TAMLO_STAGE_DIR}/README.txt)
+# The program as the packages hold it, stripped; the build tree's window/tamlo.exe stays as built.
+add_custom_target(tamlo_stage DEPENDS ${staged})
 
 add_custom_command(
   OUTPUT ${TAMLO_WINDOWS_ZIP}

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds the game as the native Windows program build/windows/window/tamlo.exe (64-bit, one
-# self-contained file that imports only Windows' own DLLs), installing the MinGW-w64 compilers first
-# when they are missing.
+# Cross-builds the game as the native Windows program (64-bit, one self-contained file that imports
+# only Windows' own DLLs), installing the MinGW-w64 compilers first when they are missing. The build
+# tree keeps the program as it was built, build/windows/window/tamlo.exe; the stripped copy that the
+# zip and the installer hold is build/windows/windows/stage/tamlo.exe.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh windows
 cmake --preset windows
-cmake --build --preset windows -j "$(nproc)" --target tamlo
-x86_64-w64-mingw32-strip build/windows/window/tamlo.exe
-echo "Built build/windows/window/tamlo.exe"
+cmake --build --preset windows --target tamlo_stage
+ls -l build/windows/window/tamlo.exe build/windows/windows/stage/tamlo.exe
+echo "Built build/windows/windows/stage/tamlo.exe (stripped), as the packages hold it"

@@ -5,14 +5,14 @@
 # web page needs; test includes both, with Wine and Chromium to run their tests)
 set -euo pipefail
 
-run_packages=(cmake make g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
+run_packages=(cmake ninja-build g++ python3 python3-pil qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
 test_packages=("${run_packages[@]}" qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
                clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian
                unzip locales)
-windows_packages=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
+windows_packages=(cmake ninja-build g++ python3 python3-pil g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
 test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine)
-web_packages=(cmake make emscripten python3-fonttools fonts-wine zip)
-test_packages+=("${web_packages[@]}" chromium python3-websocket)
+web_packages=(cmake ninja-build python3 python3-pil emscripten python3-fonttools fonts-wine zip)
+test_packages+=("${web_packages[@]}" chromium chromium-driver python3-selenium)
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -5,11 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-jobs=$(nproc)
 
-# clang, and warnings as errors here as in every other tree.
-cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
+# clang, and warnings as errors here as in every other tree; ctest replays the seed corpus first.
+cmake --workflow --preset fuzz
 
 # The fuzzer adds what it finds to its corpus directory, and writes crash files to the current
 # one: both live in a scratch directory, so the repository is never written.

@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh
-cmake --build build/web -j "$(nproc)" --target tamlo_web_zip
+cmake --build --preset web --target tamlo_web_zip
 ls -l build/web/tamlo-*-web.zip

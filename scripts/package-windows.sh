@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh windows
 
 cmake --preset windows
-cmake --build --preset windows -j "$(nproc)"
+cmake --build --preset windows
 ls -l build/windows/tamlo-*-win64.zip build/windows/tamlo-*-win64-setup.exe

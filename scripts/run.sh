@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh run
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target tamlo
+cmake --build --preset release --target tamlo
 exec build/release/window/tamlo

@@ -4,7 +4,6 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 scripts/deps.sh test || exit 1
-jobs=$(nproc)
 
 # Every temporary file of the tests goes into a directory of this run's own, which must be empty
 # at the end: nothing is left lying in /tmp. It is short, as the sockets some tests make in it
@@ -25,9 +24,10 @@ leg() {
   fi
 }
 
-# preset NAME: configures, builds and tests one tree of CMakePresets.json.
+# preset NAME: configures, builds and tests one tree of CMakePresets.json (its workflow preset,
+# whose build and test presets say how many jobs run at once).
 preset() {
-  cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs" && ctest --preset "$1" -j "$jobs"
+  cmake --workflow --preset "$1"
 }
 
 # What the tests left behind in their temporary directory.

@@ -15,8 +15,10 @@ import subprocess
 import sys
 import time
 
+# The modules beside are imported from the source tree, which the tests never write into.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'e2e', 'web'))
-import devtools  # noqa: E402
+import chromium  # noqa: E402
 
 LINE = re.compile(r'^(\S+)\s+([\d.]+) ms/move\s+(\d+) leaves/s$')
 
@@ -40,19 +42,25 @@ def node(directory, case):
                                 ([case] if case else []), capture_output=True, text=True, check=True).stdout)
 
 
-def chromium(browser, site, case, expected):
+# The lines the page writes to its console, kept for the driver to read.
+KEEP_CONSOLE = r'''
+window.tamloConsole = [];
+const pageLog = console.log;
+console.log = function (...args) { window.tamloConsole.push(args.join(' ')); return pageLog.apply(this, args); };
+'''
+
+
+def in_chromium(browser, site, case, expected):
     page = browser.page()
     try:
+        page.on_new_document(KEEP_CONSOLE)
         page.navigate(site.url('engine_speed.html' + ('?case=' + case if case else '')))
-        lines = []
 
         def done():
-            browser.send('Browser.getVersion')  # brings in the console's events meanwhile
-            lines[:] = [str(a.get('value')) for e in page.events('Runtime.consoleAPICalled') for a in e['args']]
-            return len(parse('\n'.join(lines))) >= expected
+            found = parse('\n'.join(page.evaluate('window.tamloConsole || []')))
+            return found if len(found) >= expected else None
 
-        devtools.poll(done, 600, 'the page to finish its measurement')
-        return parse('\n'.join(lines))
+        return chromium.poll(done, 600, 'the page to finish its measurement')
     finally:
         page.close()
 
@@ -62,8 +70,8 @@ def main():
         sys.exit('usage: engine_speed_web.py NATIVE-PROGRAM WEB-DIRECTORY [case-name-substring]')
     program, directory = sys.argv[1], os.path.abspath(sys.argv[2])
     case = sys.argv[3] if len(sys.argv) > 3 else ''
-    site = devtools.Site(directory)
-    browser = devtools.Browser(800, 600)
+    site = chromium.Site(directory)
+    browser = chromium.Browser(800, 600)
     rounds = []
     try:
         started = time.monotonic()
@@ -71,7 +79,7 @@ def main():
             n = native(program, case)
             rounds.append(('native', n))
             rounds.append(('node', node(directory, case)))
-            rounds.append(('chromium', chromium(browser, site, case, len(n))))
+            rounds.append(('chromium', in_chromium(browser, site, case, len(n))))
         minutes = (time.monotonic() - started) / 60
     finally:
         browser.close()

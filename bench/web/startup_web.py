@@ -13,8 +13,10 @@ import statistics
 import sys
 import tempfile
 
+# The modules beside are imported from the source tree, which the tests never write into.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'e2e', 'web'))
-import devtools  # noqa: E402
+import chromium  # noqa: E402
 import play_web  # noqa: E402
 
 KINDS = {'TLabel': 'label', 'TEdit': 'edit', 'TButton': 'button', 'TCheckBox': 'checkbox',
@@ -64,8 +66,8 @@ def main():
         shutil.copytree(sys.argv[1], site_dir)
         with open(os.path.join(site_dir, 'bare.html'), 'w') as out:
             out.write(bare_page(sys.argv[2]))
-        site = devtools.Site(site_dir)
-        browser = devtools.Browser(play_web.WIDTH, play_web.HEIGHT)
+        site = chromium.Site(site_dir)
+        browser = chromium.Browser(play_web.WIDTH, play_web.HEIGHT)
         results = {'index.html': [], 'bare.html': []}
         try:
             for _ in range(rounds):
@@ -75,7 +77,7 @@ def main():
                     page.send('Network.setCacheDisabled', {'cacheDisabled': True})
                     page.viewport(play_web.WIDTH, play_web.HEIGHT)
                     page.navigate(site.url(name))
-                    results[name].append(devtools.poll(lambda: page.evaluate(TIMES), 30, name + "'s first paint"))
+                    results[name].append(chromium.poll(lambda: page.evaluate(TIMES), 30, name + "'s first paint"))
                     page.close()
         finally:
             browser.close()

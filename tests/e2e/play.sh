@@ -14,6 +14,9 @@ work=$(mktemp -d)
 xvfb_pid=
 game_pid=
 cleanup() {
+  local status=$?
+  # A failure on the display shows the server's own account of it.
+  [ "$status" -ne 0 ] && show_xvfb_log "$work"
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true

@@ -12,6 +12,12 @@ source "$(dirname "$0")/../support/xvfb.sh"
 xvfb_pid=
 program_pid=
 cleanup() {
+  local status=$?
+  # A failure on the display shows the server's own account of it, and the program's.
+  if [ "$status" -ne 0 ]; then
+    show_xvfb_log "$scratch"
+    [ -s "$scratch/program.log" ] && sed 's/^/  tamlo: /' "$scratch/program.log" >&2
+  fi
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true

@@ -9,6 +9,9 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-on-x.XXXXXX")
 source "$(dirname "$0")/../support/xvfb.sh"
 xvfb_pid=
 cleanup() {
+  local status=$?
+  # A failure on the display shows the server's own account of it.
+  [ "$status" -ne 0 ] && show_xvfb_log "$scratch"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$scratch"

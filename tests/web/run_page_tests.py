@@ -6,11 +6,14 @@ Usage: run_page_tests.py DIRECTORY PROGRAM [ARGUMENT...]
 
 DIRECTORY holds test-page.html, PROGRAM.js and PROGRAM.wasm (and the page's style and font); it is
 served on 127.0.0.1 and opened as test-page.html?program=PROGRAM with the arguments. The program's
-output is printed as it comes. The page asks this driver, through the binding tamloDriver, for
+output is printed as it comes. The page asks this driver, through the function tamloDriver, for
 what it cannot do itself (ui/web/testhooks.js): screenshots, and real mouse and key input, which
-the browser delivers to the page as a user's. A page error, an abort, or no exit within the time
-limit (TAMLO_PAGE_TEST_TIMEOUT seconds, 300 unless set) fails the run.
+the browser delivers to the page as a user's. The driver puts tamloDriver into the page before the
+page's own scripts: it queues each request, which the driver takes from the queue and answers
+through TamloTest.reply. A page error, an abort, or no exit within the time limit
+(TAMLO_PAGE_TEST_TIMEOUT seconds, 300 unless set) fails the run.
 """
+import base64
 import json
 import os
 import signal
@@ -18,8 +21,10 @@ import sys
 import time
 import urllib.parse
 
+# The modules beside are imported from the source tree, which the tests never write into.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e', 'web'))
-import devtools  # noqa: E402
+import chromium  # noqa: E402
 
 BUTTONS = {0: ('left', 1), 1: ('middle', 4), 2: ('right', 2)}
 # Tab, Shift+Tab, Enter, Space and the arrows up, down, left and right, as the layer's test hooks
@@ -37,6 +42,14 @@ KEYS = {
 SHIFT = dict(key='Shift', code='ShiftLeft', windowsVirtualKeyCode=16)
 
 
+# The page's end of the requests, put in before its own scripts.
+QUEUE = r'''
+window.tamloDriverQueue = [];
+window.tamloDriver = function (request) { window.tamloDriverQueue.push(request); };
+'''
+TAKE = 'window.tamloDriverQueue ? window.tamloDriverQueue.splice(0) : []'
+
+
 class Run:
     def __init__(self, page):
         self.page = page
@@ -44,8 +57,7 @@ class Run:
         self.failure = None
 
     def reply(self, request, value=None):
-        self.page.send('Runtime.evaluate', {
-            'expression': 'TamloTest.reply(%d, %s)' % (request['id'], json.dumps(value))})
+        self.page.evaluate('TamloTest.reply(arguments[0], arguments[1])', request['id'], value)
 
     def click(self, request):
         # Released where it was pressed, or at the release point the request names (the button
@@ -70,10 +82,7 @@ class Run:
         if shift:
             self.page.send('Input.dispatchKeyEvent', dict(SHIFT, type='keyUp', modifiers=0))
 
-    def on_binding(self, params):
-        if params.get('name') != 'tamloDriver':
-            return
-        request = json.loads(params['payload'])
+    def handle(self, request):
         kind = request['kind']
         if kind == 'out':
             print(request['text'], flush=True)
@@ -84,10 +93,8 @@ class Run:
         elif kind == 'abort':
             self.failure = 'the program aborted: ' + request['text']
         elif kind == 'screenshot':
-            shot = self.page.send('Page.captureScreenshot', {'format': 'png', 'clip': {
-                'x': request['x'], 'y': request['y'], 'width': request['width'],
-                'height': request['height'], 'scale': 1}})
-            self.reply(request, shot['data'])
+            shot = self.page.screenshot((request['x'], request['y'], request['width'], request['height']))
+            self.reply(request, base64.b64encode(shot).decode('ascii'))
         elif kind == 'click':
             self.click(request)
             self.reply(request)
@@ -97,11 +104,11 @@ class Run:
         else:
             self.failure = 'the page asked for %r' % kind
 
-    def on_exception(self, params):
-        details = params.get('exceptionDetails', {})
-        exception = details.get('exception', {})
-        self.failure = 'page error: %s %s' % (details.get('text', ''),
-                                              exception.get('description', ''))
+    def check_errors(self):
+        """An uncaught exception in the page ends the run; the console's own errors do not."""
+        for entry in self.page.browser.log():
+            if entry['level'] == 'SEVERE' and entry['source'] == 'javascript':
+                self.failure = 'page error: ' + entry['message']
 
 
 def main():
@@ -113,34 +120,31 @@ def main():
             sys.exit('%s is missing in %s' % (needed, directory))
     limit = float(os.environ.get('TAMLO_PAGE_TEST_TIMEOUT', '300'))
     query = urllib.parse.urlencode({'program': program, 'args': json.dumps(arguments)})
-    site = devtools.Site(directory)
+    site = chromium.Site(directory)
     browser = None
     try:
-        browser = devtools.Browser(1280, 1024)
+        browser = chromium.Browser(1280, 1024)
         page = browser.page()
         page.viewport(1280, 1024)
-        page.send('Runtime.addBinding', {'name': 'tamloDriver'})
+        page.on_new_document(QUEUE)
         run = Run(page)
-        handlers = {'Runtime.bindingCalled': run.on_binding,
-                    'Runtime.exceptionThrown': run.on_exception}
         page.navigate(site.url('test-page.html?' + query))
         deadline = time.monotonic() + limit
-        seen = 0
         while run.exit_code is None and run.failure is None:
-            # Handling one event may send commands, whose answers bring more events: each is
-            # handled once, in the order it came.
-            while seen < len(browser.events) and run.exit_code is None and run.failure is None:
-                event = browser.events[seen]
-                seen += 1
-                handler = handlers.get(event['method'])
-                if handler is not None and event.get('sessionId') == page.session:
-                    handler(event['params'])
+            requests = [json.loads(r) for r in page.evaluate(TAKE)]
+            # Each request is handled once, in the order the page made them.
+            for request in requests:
+                run.handle(request)
+                if run.exit_code is not None or run.failure is not None:
+                    break
+            run.check_errors()
             if run.exit_code is not None or run.failure is not None:
                 break
             if time.monotonic() > deadline:
                 run.failure = 'no exit within %g s' % limit
                 break
-            browser.pump(0.2)
+            if not requests:
+                time.sleep(0.01)
     finally:
         if browser is not None:
             browser.close()

@@ -9,8 +9,8 @@ foreach(size IN LISTS TAMLO_WEB_ICON_SIZES)
   add_custom_command(
     OUTPUT ${icon}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TAMLO_PAGE_DIR}
-    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/xpm2png.py ${TAMLO_MAINICON_PICTURE} ${icon} ${size}
-    DEPENDS ${PROJECT_SOURCE_DIR}/tools/xpm2png.py ${TAMLO_MAINICON_PICTURE}
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/icons.py png ${TAMLO_MAINICON_PICTURE} ${icon} ${size}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/icons.py ${TAMLO_MAINICON_PICTURE}
     COMMENT "Scaling the game's icon to ${size} x ${size} for the page"
     VERBATIM)
   list(APPEND icons ${icon})

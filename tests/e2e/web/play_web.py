@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-# The game's web page end to end: served on 127.0.0.1, played in a headless Chromium over the
-# DevTools protocol with real mouse, key and touch input, and checked on the screenshot's pixels:
+# The game's web page end to end: served on 127.0.0.1, played in a headless Chromium through
+# WebDriver with real mouse, key and touch input, and checked on the screenshot's pixels:
 # the layout on yellow, Start Game and the computer's reply, rejected clicks, a press released
 # outside the page, a board too large, a whole match of two computers, About, bad input, a very
 # small viewport, offline play after one visit, a touch tap; and no page error anywhere.
@@ -14,9 +14,11 @@ import re
 import sys
 import unittest
 
+# The modules beside are imported from the source tree, which the tests never write into.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import devtools  # noqa: E402
-from devtools import poll  # noqa: E402
+import chromium  # noqa: E402
+from chromium import poll  # noqa: E402
 
 PAGE = 'index.html'
 CAPTION = 'Kelmar 2001 - TAMLO Verdisk'
@@ -107,9 +109,9 @@ def centre(name):
 class WebPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.site = devtools.Site(directory)
+        cls.site = chromium.Site(directory)
         try:
-            cls.browser = devtools.Browser(WIDTH, HEIGHT)
+            cls.browser = chromium.Browser(WIDTH, HEIGHT)
         except BaseException:
             cls.site.stop()
             raise
@@ -124,7 +126,7 @@ class WebPage(unittest.TestCase):
     def setUp(self):
         self.site.cut = False
         self.page = self.browser.page()
-        self.page.send('Page.addScriptToEvaluateOnNewDocument', {'source': WATCH})
+        self.page.on_new_document(WATCH)
         self.page.viewport(WIDTH, HEIGHT)
         self.load()
 
@@ -144,7 +146,7 @@ class WebPage(unittest.TestCase):
              'the form on yellow with its Start Game button')
 
     def shot(self):
-        return self.page.screenshot()
+        return self.page.picture()
 
     def pixel(self, x, y):
         return self.shot().at(x, y)
@@ -395,7 +397,7 @@ class WebPage(unittest.TestCase):
             png = self.page.evaluate(
                 "fetch(new URL(%r, %r)).then((r) => r.arrayBuffer()).then((b) => [...new Uint8Array(b)])"
                 % (icon['src'], manifest['url']))
-            picture = devtools.decode_png(bytes(png))
+            picture = chromium.Picture(bytes(png))
             self.assertEqual('%dx%d' % (picture.width, picture.height), icon['sizes'])
             sizes.add(picture.width)
             colours = set(picture.at(x, y) for y in range(0, picture.height, max(1, picture.height // 32))

@@ -6,7 +6,8 @@
 # no match starts, no second About opens and the program lives, while the boxes close one by one,
 # innermost first (Alt+F4 on the result box, Space on About); then the window takes input again, a
 # new match starts, and the window's close ends the program with exit code 0.
-# Screenshots go to OUTDIR. Runs on the display of the Windows leg (scripts/test-windows.sh), alone.
+# Screenshots go to OUTDIR. Runs on the display of the tree's Wine prefix (ctest's fixture
+# tamlo_wine), alone.
 # Usage: nested-boxes-wine.sh TAMLO.EXE XPROBE WINE-RUN OUTDIR
 set -euo pipefail
 source "$(dirname "$0")/../../support/xvfb.sh"
@@ -32,8 +33,9 @@ fail() {
   exit 1
 }
 
-[ -n "${DISPLAY:-}" ] || fail "no X display: run the Windows leg with scripts/test-windows.sh"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
+DISPLAY=$("$winerun" --display) || fail "no display of the Wine prefix (ctest's fixture tamlo_wine starts it)"
+export DISPLAY
 
 "$winerun" "$tamlo" >"$work/game.log" 2>&1 &
 game_pid=$!

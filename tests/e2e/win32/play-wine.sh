@@ -6,8 +6,8 @@
 # board, a press on the board released left of the window), a very small window survived, a whole
 # match of two computers to its result box closed with Enter, and the window closed as a window
 # manager would, with exit code 0. Screenshots go to OUTDIR. It runs on the display of the Windows
-# leg (scripts/test-windows.sh), where every Windows program of the tree's Wine prefix shows its
-# windows, and alone, since the keyboard focus belongs to the one Wine desktop.
+# tree's Wine prefix (wine-run.sh --start, ctest's fixture), where every Windows program of that
+# prefix shows its windows, and alone, since the keyboard focus belongs to the one Wine desktop.
 # Usage: play-wine.sh TAMLO.EXE XPROBE WINE-RUN OUTDIR
 set -euo pipefail
 source "$(dirname "$0")/../../support/xvfb.sh"
@@ -33,8 +33,9 @@ fail() {
   exit 1
 }
 
-[ -n "${DISPLAY:-}" ] || fail "no X display: run the Windows leg with scripts/test-windows.sh"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
+DISPLAY=$("$winerun" --display) || fail "no display of the Wine prefix (ctest's fixture tamlo_wine starts it)"
+export DISPLAY
 
 "$winerun" "$tamlo" >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real tamlo.exe in a Wine desktop with a task bar (Wine's virtual desktop named "shell"), in
 # Xvfb: the program's task-bar button shows from the start, with no box opened before; Alt+F4 ends
-# the program and its desktop. Runs on the display of the Windows leg (scripts/test-windows.sh),
-# alone, since the keyboard belongs to the one Wine desktop.
+# the program and its desktop. Runs on the display of the tree's Wine prefix (ctest's fixture
+# tamlo_wine), alone, since the keyboard belongs to the one Wine desktop.
 # Usage: taskbar-wine.sh TAMLO.EXE XPROBE WINE-RUN OUTDIR
 set -euo pipefail
 source "$(dirname "$0")/../../support/xvfb.sh"
@@ -34,8 +34,9 @@ fail() {
   exit 1
 }
 
-[ -n "${DISPLAY:-}" ] || fail "no X display: run the Windows leg with scripts/test-windows.sh"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
+DISPLAY=$("$winerun" --display) || fail "no display of the Wine prefix (ctest's fixture tamlo_wine starts it)"
+export DISPLAY
 
 "$winerun" explorer /desktop=shell,800x600 "$tamlo" >"$work/desktop.log" 2>&1 &
 desktop_pid=$!

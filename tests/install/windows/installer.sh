@@ -4,7 +4,7 @@
 # entry into the 64-bit installed-programs list; the installed program starts and shows its window
 # and ends when asked to close; while it runs, the uninstaller refuses and leaves all of it; the
 # uninstaller, run as that entry says, leaves none of it behind. It runs in the Wine prefix of the
-# build tree (WINE_RUN makes it) on the display of the Windows leg (scripts/test-windows.sh), and
+# build tree (WINE_RUN makes it) on the display of that prefix (ctest's fixture tamlo_wine), and
 # alone, since the keyboard focus belongs to the one Wine desktop.
 #   installer.sh INSTALLER.exe WINE_RUN WINEPREFIX STAGE_DIR PRODUCT VERSION PUBLISHER
 set -euo pipefail
@@ -13,10 +13,11 @@ caption="Kelmar 2001 - $product"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$installer" ] || fail "no installer $installer"
-[ -n "${DISPLAY:-}" ] || fail "no X display: run the Windows leg with scripts/test-windows.sh"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-installer-test.XXXXXX")
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
 export WINEPREFIX=$prefix
+DISPLAY=$("$wine_run" --display) || fail "no display of the Wine prefix (ctest's fixture tamlo_wine starts it)"
+export DISPLAY
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-installer-test.XXXXXX")
 export XDG_DATA_HOME=$scratch/xdg-data XDG_CONFIG_HOME=$scratch/xdg-config
 
 source "$(dirname "$0")/../../support/xvfb.sh" # poll

@@ -1,0 +1,248 @@
+# Headless Chromium for the page's tests and benchmarks, driven through WebDriver: Debian's
+# python3-selenium with chromium-driver (ChromeDriver of the same version as Debian's Chromium).
+# What WebDriver has no command for (input at any point, touch, a clipped screenshot, network
+# conditions, the manifest) goes through ChromeDriver's pass-through to the DevTools protocol.
+# Pictures are Pillow's. The page is served by Python's own static server on 127.0.0.1, which can
+# be cut off as a network can. Runs with Debian's /usr/bin/python3.
+import base64
+import functools
+import http.server
+import io
+import os
+import shutil
+import tempfile
+import threading
+import time
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMIUM = '/usr/bin/chromium'
+CHROMEDRIVER = '/usr/bin/chromedriver'
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def poll(condition, seconds, what):
+    """Evaluates condition() afresh until it gives a true value, which is returned; fails with
+    what after the given time."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Timeout('timed out waiting for ' + what)
+        time.sleep(0.02)
+
+
+class Picture:
+    """A PNG's pixels as (r, g, b) by x and y."""
+
+    def __init__(self, data):
+        self.image = Image.open(io.BytesIO(data)).convert('RGB')
+        self.width, self.height = self.image.size
+
+    def at(self, x, y):
+        return self.image.getpixel((x, y))
+
+    def region(self, left, top, width, height):
+        return list(self.image.crop((left, top, left + width, top + height)).getdata())
+
+
+# ---- The web server ----------------------------------------------------------------------------
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{'.wasm': 'application/wasm', '.js': 'text/javascript',
+                             '.webmanifest': 'application/manifest+json'})
+
+    def __init__(self, *args, site, **kwargs):
+        self.site = site
+        super().__init__(*args, directory=site.directory, **kwargs)
+
+    def handle_one_request(self):
+        if self.site.cut:
+            # A network that is down: the connection closes without an answer.
+            self.close_connection = True
+            return
+        super().handle_one_request()
+
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-cache')
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    """A static web server for a directory on 127.0.0.1, on a port the system chooses."""
+
+    def __init__(self, directory):
+        self.directory = directory
+        self.cut = False
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(_Handler, site=self))
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path):
+        return 'http://127.0.0.1:%d/%s' % (self.port, path)
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
+
+
+# ---- The browser -------------------------------------------------------------------------------
+
+class Browser:
+    """A headless Chromium with a private profile, temporary folder, configuration and cache, all in
+    one scratch directory that goes with it."""
+
+    def __init__(self, width, height):
+        for needed, package in ((CHROMIUM, 'chromium'), (CHROMEDRIVER, 'chromium-driver')):
+            if not os.access(needed, os.X_OK):
+                raise AssertionError(needed + ' is missing (scripts/deps.sh test installs ' + package + ')')
+        self.scratch = tempfile.mkdtemp(prefix='tamlo-chromium-')
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in ('--headless=new', '--window-size=%d,%d' % (width, height), '--force-device-scale-factor=1',
+                     '--hide-scrollbars', '--no-first-run', '--no-default-browser-check',
+                     '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                     '--disable-default-apps', '--disable-extensions', '--disable-domain-reliability',
+                     '--disable-breakpad', '--disable-client-side-phishing-detection',
+                     '--disable-features=Translate,MediaRouter,OptimizationHints', '--metrics-recording-only',
+                     '--no-pings', '--mute-audio', '--password-store=basic', '--use-mock-keychain',
+                     '--user-data-dir=' + os.path.join(self.scratch, 'profile')):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument('--no-sandbox')
+        # The page's console and uncaught exceptions, read as the browser's log.
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        # navigate() returns once the document is parsed; the tests wait for what they need.
+        options.page_load_strategy = 'eager'
+        private = {}
+        for name in ('tmp', 'config', 'cache'):
+            private[name] = os.path.join(self.scratch, name)
+            os.mkdir(private[name])
+        env = dict(os.environ, TMPDIR=private['tmp'], XDG_CONFIG_HOME=private['config'],
+                   XDG_CACHE_HOME=private['cache'])
+        self.log_path = os.path.join(self.scratch, 'chromedriver.log')
+        service = Service(CHROMEDRIVER, log_path=self.log_path, env=env)
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except BaseException as error:
+            try:
+                with open(self.log_path, errors='replace') as f:
+                    said = f.read()[-3000:]
+            except OSError:
+                said = '(ChromeDriver wrote no log)'
+            shutil.rmtree(self.scratch, ignore_errors=True)
+            raise AssertionError('chromium did not start: %s\nChromeDriver\'s log ends:\n%s' % (error, said)) from error
+        self.first = self.driver.current_window_handle
+
+    def log(self):
+        """What the browser logged since the last call: dicts of level, source and message."""
+        return self.driver.get_log('browser')
+
+    def page(self):
+        return Page(self)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+KEYS = {'Enter': (13, '\r'), 'Tab': (9, None), 'Escape': (27, None), ' ': (32, ' ')}
+
+
+class Page:
+    """A tab of its own, the current one until it closes: commands, its errors, real mouse, key and
+    touch input."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.driver = browser.driver
+        self.driver.switch_to.new_window('tab')
+        self.handle = self.driver.current_window_handle
+        self.log = []
+
+    def send(self, method, params=None):
+        """A DevTools protocol command in this tab."""
+        return self.driver.execute_cdp_cmd(method, params or {})
+
+    def on_new_document(self, script):
+        self.send('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+
+    def errors(self):
+        """The page's uncaught exceptions, its console's errors and its failed loads so far."""
+        self.log += self.browser.log()
+        return ['%s: %s' % (e['source'], e['message']) for e in self.log if e['level'] == 'SEVERE']
+
+    def evaluate(self, expression, *arguments):
+        """The value of a JavaScript expression, a promise's once it settles."""
+        return self.driver.execute_script('return (%s);' % expression, *arguments)
+
+    def navigate(self, url):
+        self.driver.get(url)
+
+    def viewport(self, width, height):
+        self.send('Emulation.setDeviceMetricsOverride', {'width': width, 'height': height,
+                                                         'deviceScaleFactor': 1, 'mobile': False})
+
+    def screenshot(self, clip=None):
+        """The tab's picture, or the clip's (x, y, width, height) of it, as PNG data."""
+        params = {'format': 'png'}
+        if clip:
+            params['clip'] = dict(zip(('x', 'y', 'width', 'height'), clip), scale=1)
+        return base64.b64decode(self.send('Page.captureScreenshot', params)['data'])
+
+    def picture(self):
+        return Picture(self.screenshot())
+
+    def mouse(self, kind, x, y, button='left', buttons=0):
+        self.send('Input.dispatchMouseEvent', {'type': kind, 'x': x, 'y': y, 'button': button,
+                                               'buttons': buttons, 'clickCount': 1})
+
+    def click(self, x, y, button='left'):
+        mask = {'left': 1, 'right': 2, 'middle': 4}[button]
+        self.mouse('mouseMoved', x, y)
+        self.mouse('mousePressed', x, y, button, mask)
+        self.mouse('mouseReleased', x, y, button, 0)
+
+    def key(self, key):
+        code, text = KEYS[key]
+        down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': 'Space' if key == ' ' else key,
+                'windowsVirtualKeyCode': code}
+        if text:
+            down['text'] = text
+        self.send('Input.dispatchKeyEvent', down)
+        self.send('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': key, 'code': down['code'],
+                                             'windowsVirtualKeyCode': code})
+
+    def select_all(self):
+        self.send('Input.dispatchKeyEvent', {'type': 'rawKeyDown', 'key': 'a', 'code': 'KeyA',
+                                             'windowsVirtualKeyCode': 65, 'modifiers': 2,
+                                             'commands': ['selectAll']})
+        self.send('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': 'a', 'code': 'KeyA',
+                                             'windowsVirtualKeyCode': 65, 'modifiers': 2})
+
+    def type(self, text):
+        self.send('Input.insertText', {'text': text})
+
+    def tap(self, x, y):
+        self.send('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+        self.send('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+    def close(self):
+        self.log += self.browser.log()
+        self.driver.close()
+        self.driver.switch_to.window(self.browser.first)
