@@ -1,7 +1,7 @@
 // The test hooks' side in the page (WebTestHooks.cpp): what a test needs of the browser that the
-// page cannot do itself (a screenshot, real mouse and key input) is asked of the driver, the
-// DevTools client that runs the test page (tests/web/run_page_tests.py), through its binding
-// tamloDriver; the driver answers through TamloTest.reply. As in layer.js, nothing here calls into
+// page cannot do itself (a screenshot, real mouse and key input) is asked of the driver that runs
+// the test page (tests/web/run_page_tests.py), through the function tamloDriver it defines in the
+// page before the page's scripts; the driver answers through TamloTest.reply. As in layer.js, nothing here calls into
 // C++: the loop awaits these promises.
 var TamloTest = (function () {
   'use strict';
