@@ -42,8 +42,8 @@ TShiftState ShiftOf(const QMouseEvent *event)
 // Wine's copy of the bitmap face the forms were designed in.
 const char designedfacefile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 
-// The window's font: the designed face is a bitmap font, which Wine's copy of it draws exactly as
-// designed where it is installed and the screen is not scaled; elsewhere the window's fallback face.
+// The window's font: the designed face is a bitmap font, which Wine's copy of it draws exactly
+// as designed where it is installed and the screen is not scaled; elsewhere the fallback face.
 QFont FontFor(const ui::driver::WindowSpec &spec)
 {
     static const bool designedinstalled =
