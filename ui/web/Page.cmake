@@ -4,21 +4,20 @@
 set(TAMLO_WEB_DIR ${PROJECT_SOURCE_DIR}/ui/web)
 set(TAMLO_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 
-# The program suspends in the loop's one wait; only the functions on the way there from main are
-# instrumented for it (asyncify-only.txt), which keeps the wasm small. A function missing there
-# traps at run time when it is on the stack of a wait.
+# The program suspends in the loop's one wait; only the functions that can be on the stack then are
+# instrumented for it, which keeps the wasm small and the search fast. link.py derives their list
+# from a first link of the program and checks the second, and fails the link on any warning.
 set_target_properties(tamlo PROPERTIES SUFFIX .js)
 target_link_options(tamlo PRIVATE
   "SHELL:-s ASYNCIFY=1"
-  "SHELL:-s ASYNCIFY_ONLY=@${TAMLO_WEB_DIR}/asyncify-only.txt"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s FILESYSTEM=0"
-  "SHELL:-s MALLOC=emmalloc")
-set_property(TARGET tamlo APPEND PROPERTY LINK_DEPENDS ${TAMLO_WEB_DIR}/asyncify-only.txt)
-# A pattern of the list that matches nothing is only a warning of Emscripten's: any warning of the
-# link fails it (strict-link.py), so that the list cannot drift from the code unnoticed.
+  "SHELL:-s MALLOC=emmalloc"
+  "-Wl,--no-demangle")
+set_property(TARGET tamlo APPEND PROPERTY LINK_DEPENDS ${TAMLO_WEB_DIR}/link.py
+  ${TAMLO_WEB_DIR}/suspension.py)
 set_target_properties(tamlo PROPERTIES CXX_LINKER_LAUNCHER
-  "/usr/bin/python3;${TAMLO_WEB_DIR}/strict-link.py;env;NODE_PATH=/usr/share/nodejs")
+  "/usr/bin/python3;${TAMLO_WEB_DIR}/link.py;env;NODE_PATH=/usr/share/nodejs")
 
 set(TAMLO_PAGE_FILES
   ${TAMLO_PAGE_DIR}/index.html
