@@ -61,10 +61,12 @@ class LinkedProgram(unittest.TestCase):
             self.assertEqual(used.read().split(), sorted({link.as_pattern(n) for n in run.stdout.split()}))
 
     def test_why_tells_how_a_function_reaches_a_wait(self):
-        run = analysis('why', PROGRAM, '_ZN2ui4loop4TurnEi')
-        self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertEqual(run.stdout.split('\n')[0], 'ui::loop::Turn(int)')
-        self.assertIn('-> ui::driver::Process(int)', run.stdout)
+        for name in ('_ZN2ui4loop4TurnEi', 'ui::loop::Turn(int)'):
+            with self.subTest(name=name):
+                run = analysis('why', PROGRAM, name)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout.split('\n')[0], 'ui::loop::Turn(int)')
+                self.assertIn('-> ui::driver::Process(int)', run.stdout)
 
 
 class Patterns(unittest.TestCase):

@@ -16,7 +16,7 @@ map). The graph is sound for what this program does:
 
   suspension.py derive MODULE.wasm SYMBOLS PROGRAM.js   prints the names, one a line
   suspension.py check MODULE.wasm SYMBOLS PROGRAM.js    fails naming any not instrumented
-  suspension.py why MODULE.wasm SYMBOLS PROGRAM.js NAME  how NAME reaches a wait"""
+  suspension.py why MODULE.wasm SYMBOLS PROGRAM.js NAME  how NAME (mangled or not) reaches a wait"""
 import collections
 import re
 import shutil
@@ -183,6 +183,9 @@ def main(argv):
                               % (len(missing), '\n  '.join(path(module, step, f) for f in missing))))
     else:
         found = [f for f in module.order if module.name(f) == argv[5]] if len(argv) > 5 else []
+        if not found and len(argv) > 5:  # a demangled name
+            demangled = readable(''.join(module.name(f) + '\n' for f in module.order)).splitlines()
+            found = [f for f, name in zip(module.order, demangled) if name == argv[5]]
         if not found:
             sys.exit('suspension.py: no function named %r' % (argv[5] if len(argv) > 5 else ''))
         for f in found:
