@@ -6,7 +6,8 @@ set(TAMLO_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 
 # The program suspends in the loop's one wait; only the functions that can be on the stack then are
 # instrumented for it, which keeps the wasm small and the search fast. link.py derives their list
-# from a first link of the program and checks the second, and fails the link on any warning.
+# from a first link of the program and checks the second, and fails the link on any warning. The
+# names stay mangled: Emscripten's list cannot hold some characters of demangled C++ names.
 set_target_properties(tamlo PROPERTIES SUFFIX .js)
 target_link_options(tamlo PRIVATE
   "SHELL:-s ASYNCIFY=1"

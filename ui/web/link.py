@@ -6,9 +6,10 @@ Usage: link.py COMMAND [ARGUMENT...]   (the program's link command, ending in no
 
 The list of functions to instrument is derived, never written by hand, so it cannot drift from the
 code:
-1. a probe link: the same command instrumenting main alone, with a symbol map, into PROGRAM.probe/;
+1. a probe link: the same command instrumenting main alone, with a symbol map, into a directory
+   beside the program (tamlo.js.probe);
 2. suspension.py reads the probe's module and names every function from which a wait can be reached
-   (PROGRAM.suspension.txt, one name a line, the names as Emscripten's list takes them);
+   (tamlo.suspension.txt beside the program, one name a line, as Emscripten's list takes them);
 3. the link itself, with that list and a symbol map; any warning it prints fails it (a name of the
    list that matches nothing is only a warning of Emscripten's);
 4. suspension.py checks the linked module: every function that can be on the stack of a wait was
