@@ -21,8 +21,12 @@ import re
 import subprocess
 import sys
 
+# suspension.py beside is imported from the source tree, which the build never writes into.
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUSPENSION = os.path.join(HERE, 'suspension.py')
+sys.path.insert(0, HERE)
+import suspension  # noqa: E402
 
 
 def run(command):
@@ -103,8 +107,7 @@ def main(command):
 
     names = subprocess.run(analysis('derive', probe), check=True, stdout=subprocess.PIPE,
                            text=True).stdout.splitlines()
-    with open(probe + '.symbols', encoding='utf-8') as symbols:
-        every_name = [line.rstrip('\n').split(':', 1)[1] for line in symbols]
+    every_name = list(suspension.read_names(probe + '.symbols').values())
     listed = os.path.splitext(program)[0] + '.suspension.txt'
     with open(listed, 'w', encoding='utf-8') as out:
         out.write(''.join(pattern + '\n' for pattern in patterns(names, every_name)))

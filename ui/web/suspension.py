@@ -30,16 +30,22 @@ EMSCRIPTEN_SUSPENDING = {'emscripten_sleep', 'emscripten_wget', 'emscripten_wget
 TRAMPOLINE = re.compile(r'(legalimport\$)?invoke_')
 
 
+def read_names(symbols):
+    """A symbol map's function names by index, its escapes (a character as \\xx) undone."""
+    names = {}
+    with open(symbols, encoding='utf-8') as lines:
+        for line in lines:
+            index, name = line.rstrip('\n').split(':', 1)
+            names[int(index)] = re.sub(r'\\([0-9a-f]{2})', lambda m: chr(int(m.group(1), 16)), name)
+    return names
+
+
 class Module:
     """A linked module's functions, their types, calls and table, with the symbol map's names."""
 
     def __init__(self, wasm, symbols):
         text = subprocess.run(['wasm-dis', wasm], check=True, capture_output=True, text=True).stdout
-        self.names = {}
-        with open(symbols, encoding='utf-8') as lines:
-            for line in lines:
-                index, name = line.rstrip('\n').split(':', 1)
-                self.names[int(index)] = re.sub(r'\\([0-9a-f]{2})', lambda m: chr(int(m.group(1), 16)), name)
+        self.names = read_names(symbols)
         types = {m.group(1): self._signature(m.group(2))
                  for m in re.finditer(r'^ \(type \$(\S+) \(func(.*)\)\)$', text, re.M)}
         self.signature = {}  # function -> (params, results)
@@ -182,7 +188,7 @@ def main(argv):
                               'not instrumented:\n  %s'
                               % (len(missing), '\n  '.join(path(module, step, f) for f in missing))))
     else:
-        found = [f for f in module.order if module.name(f) == argv[5]] if len(argv) > 5 else []
+        found = module.named(argv[5]) if len(argv) > 5 else []
         if not found and len(argv) > 5:  # a demangled name
             demangled = readable(''.join(module.name(f) + '\n' for f in module.order)).splitlines()
             found = [f for f, name in zip(module.order, demangled) if name == argv[5]]
