@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Dispatch.h"
 #include "Layer.h"
+#include "LayerProbe.h"
 #include "TForm.h"
 
 #include <algorithm>
@@ -14,10 +15,39 @@ namespace ui::modal {
 
 namespace {
 
+// A box open now, from before it shows until after it has closed.
+struct OpenBox {
+    Handle handle = 0;
+    driver::BoxSpec spec;
+    driver::Box *native = nullptr;
+    Handle owner = 0;      // the form it is modal over, or 0
+    bool answered = false; // OK or Cancel came, or its owner went
+    bool ok = false;
+};
+
 std::vector<OpenBox *> &Stack()
 {
     static std::vector<OpenBox *> stack;
     return stack;
+}
+
+// The box of last resort, open or not, and its answer.
+bool lastresortopen = false;
+bool lastresortanswered = false;
+
+// The control that had the keyboard focus when the first box opened, which has it back once the
+// last one has closed; 0 when none had it.
+Handle focusbefore = 0;
+
+// The control of any form that has the keyboard focus now, or 0. Allocates nothing.
+Handle FocusedControl()
+{
+    for (TForm *form : Forms())
+        for (const auto &component : form->Components())
+            if (const auto *control = dynamic_cast<const TControl *>(component.get()))
+                if (driver::Focused(control->Native()))
+                    return control->Handle();
+    return 0;
 }
 
 // Every form and every box takes input as the stack says: the forms when no box is open, the
@@ -37,6 +67,8 @@ class OnStack {
 public:
     explicit OnStack(OpenBox &opened) : box(opened)
     {
+        if (Stack().empty())
+            focusbefore = FocusedControl();
         Stack().push_back(&box);
         Block();
     }
@@ -49,8 +81,12 @@ public:
         // taken when it opened.
         try {
             Block();
-            if (!Stack().empty() && Stack().back()->native != nullptr)
-                driver::RaiseBox(Stack().back()->native);
+            if (!Stack().empty()) {
+                if (Stack().back()->native != nullptr)
+                    driver::RaiseBox(Stack().back()->native);
+            } else if (TControl *control = ControlNamed(focusbefore)) {
+                driver::SetFocus(control->Native());
+            }
         } catch (...) {
         }
     }
@@ -63,9 +99,7 @@ private:
 
 } // namespace
 
-const std::vector<OpenBox *> &Open() { return Stack(); }
-
-bool Any() { return !Stack().empty(); }
+bool Any() { return !Stack().empty() || lastresortopen; }
 
 void Show(TForm *owner, const std::string &text, const std::string &caption, bool cancel,
           bool stopicon)
@@ -79,6 +113,7 @@ void Show(TForm *owner, const std::string &text, const std::string &caption, boo
     box.spec.caption = caption;
     box.spec.cancel = cancel;
     box.spec.stopicon = stopicon;
+    box.spec.above = Stack().empty() ? nullptr : Stack().back()->native;
     Stack().reserve(Stack().size() + 1);
     const OnStack open(box);
     box.native = driver::MakeBox(box.spec);
@@ -86,6 +121,18 @@ void Show(TForm *owner, const std::string &text, const std::string &caption, boo
     driver::ShowBox(box.native);
     while (!box.answered)
         loop::Turn(-1);
+}
+
+void ShowLastResort() noexcept
+{
+    if (lastresortopen)
+        return;
+    lastresortopen = true;
+    lastresortanswered = false;
+    driver::ShowOutOfMemoryBox();
+    while (!lastresortanswered)
+        loop::Turn(-1);
+    lastresortopen = false;
 }
 
 void FormGoing(const TForm &form) noexcept
@@ -102,12 +149,36 @@ void FormGoing(const TForm &form) noexcept
 
 void Answered(Handle handle, bool ok)
 {
+    if (handle == events::lastresortbox && lastresortopen)
+        lastresortanswered = true;
     for (OpenBox *box : Stack())
         if (box->handle == handle && !box->answered) {
             box->answered = true;
             box->ok = ok;
         }
 }
+
+}
+
+namespace ui::probe {
+
+std::vector<OpenBox> OpenBoxes()
+{
+    std::vector<OpenBox> boxes;
+    for (const modal::OpenBox *open : modal::Stack()) {
+        OpenBox box;
+        box.handle = open->handle;
+        box.text = open->spec.text;
+        box.caption = open->spec.caption;
+        box.cancel = open->spec.cancel;
+        box.stopicon = open->spec.stopicon;
+        box.native = open->native;
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+bool LastResortOpen() { return modal::lastresortopen; }
 
 }
 
@@ -134,7 +205,7 @@ void ShowExceptionBeingHandled() noexcept
             ShowException("Unknown exception");
         }
     } catch (...) {
-        driver::ShowOutOfMemoryBox();
+        modal::ShowLastResort();
     }
 }
 

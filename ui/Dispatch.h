@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace ui {
 
@@ -32,8 +33,21 @@ private:
 
 void Dispatch(HandlerRef handler) noexcept;
 
-// Whether a handler is running now (called through Dispatch, nested ones included).
-bool Dispatching() noexcept;
+// Calls the handler that slot holds, through Dispatch, holding it on the stack meanwhile: a handler
+// that deletes the object slot belongs to (watched by owner) runs on to its end in an object that
+// still exists. The slot is empty while its handler runs, and gets the handler back after, unless the
+// handler set another or the object has gone. Moving a handler allocates nothing.
+template <class Handler, class Lifeline, class... Args>
+void DispatchHeld(Handler &slot, Lifeline &owner, Args... args) noexcept
+{
+    if (!slot)
+        return;
+    Handler held = std::move(slot);
+    const typename Lifeline::Watch watch(owner);
+    Dispatch([&held, &args...] { held(args...); });
+    if (!watch.Ended() && !slot)
+        slot = std::move(held);
+}
 
 }
 

@@ -18,6 +18,17 @@
 //     driver touches nothing of the native object that may have gone with it.
 //   - Errors: Make* throw std::runtime_error when the platform cannot make the object; nothing else
 //     here throws, except where memory runs out.
+//   - Null: Destroy*, CloseBox and the other calls that take an object take null, and then do
+//     nothing (return false, 0 or an empty text where they answer).
+//   - When events come: ShowWindow, SetClientSize and RepaintWindow may report Resized and Paint
+//     before they return (Qt, Win32) or later, from Process (the web); the layer expects either.
+//     RepaintControl and RepaintWindow may let the platform show the picture (the web yields to the
+//     browser for it) but report no input meanwhile. Every other event comes from Process alone, or
+//     from a loop a box runs itself (ShowBox, ShowOutOfMemoryBox).
+//   - Input: the platform's own rules (its modal windows, its mouse grab, its focus restore) may
+//     repeat the layer's, but a driver decides none of them itself: it takes input away where
+//     EnableInput and EnableBox say, reports every press, release and key below as it comes, and
+//     leaves the rest to the layer.
 #ifndef UI_DRIVER_H
 #define UI_DRIVER_H
 
@@ -76,14 +87,16 @@ struct WindowSpec {
     int clientwidth = 0;    // the client area inside the designed frame, for a platform that
     int clientheight = 0;   // does not know its frame until the window is shown
 };
-// A hidden top-level window, sending no event before ShowWindow.
+// A hidden top-level window, sending no event before ShowWindow. Its face is spec.face where the
+// platform draws it as designed, else spec.fallbackface: the layer chooses both.
 Window *MakeWindow(const WindowSpec &spec);
 // Destroys the window with every control still on it. May be called from inside one of the
 // window's own events: the native window then goes once that event is over.
 void DestroyWindow(Window *window);
 void ShowWindow(Window *window, bool shown);
 bool WindowShown(const Window *window);
-// The window whose close ends the program (the task bar's, where the platform has one).
+// The window whose close ends the program. Where the platform closes the program other than through
+// a window (a task-bar button of its own), it reports that as events::CloseAsked(applicationclose).
 void SetMainWindow(Window *window);
 std::string WindowCaption(const Window *window);
 int ClientWidth(const Window *window);
@@ -123,6 +136,10 @@ void SetChecked(Control *control, bool checked);
 // Whether Tab stops at the control (one of SetTabOrder's).
 void SetTabStop(Control *control, bool stop);
 bool Focused(const Control *control);
+// Gives the control the keyboard focus as Tab gives it: an edit box's whole text is selected, so
+// that the first key typed replaces it. The layer chooses the first focus and gives it back after
+// the boxes; a driver gives no focus of its own (beyond what its platform does when a window comes
+// back to the front).
 void SetFocus(Control *control);
 TRect ControlBounds(const Control *control);
 // Paints the control now, as the platform shows it.
@@ -137,6 +154,10 @@ struct BoxSpec {
     std::string caption;
     bool cancel = false;     // OK and Cancel, OK the default; else OK alone
     bool stopicon = false;   // the stop (error) icon; else no icon
+    // The innermost box open when this one opens, or null: the box stays above it (and so above
+    // every window and box under it) whatever a window manager does, as an owned window stays above
+    // its owner.
+    Box *above = nullptr;
 };
 // A box, not shown yet.
 Box *MakeBox(const BoxSpec &spec);
@@ -149,12 +170,16 @@ void ShowBox(Box *box);
 void CloseBox(Box *box);
 // As EnableInput, for a box, shown or not yet; a blocked box stays on the screen.
 void EnableBox(Box *box, bool enabled);
-// Brings the box above its owner and gives it the keyboard.
+// Brings the box above its owner and gives it the keyboard: the layer raises the innermost box
+// whenever the one above it closes, and no other box holds the keyboard meanwhile.
 void RaiseBox(Box *box);
 // The last resort when even the exception box cannot be made: a box with the text "Out of
 // memory.", the application's title (made at Start, while there was memory) and the stop icon,
 // made without allocating where the platform can; elsewhere as near as it comes, down to a line on
-// the standard error. Returns once it is closed.
+// the standard error. As ShowBox: it returns at once where the platform can, and the layer's loop
+// runs until events::BoxAnswered(lastresortbox, ...) comes; where the platform's box runs a loop of
+// its own, it returns once the box is closed, having reported the answer (and LoopIdle whenever
+// that loop ran dry).
 void ShowOutOfMemoryBox() noexcept;
 
 // ---- Timers ----
@@ -162,7 +187,9 @@ void ShowOutOfMemoryBox() noexcept;
 // A stopped timer.
 Timer *MakeTimer(Handle handle);
 void DestroyTimer(Timer *timer);
-// Starts the timer's period afresh: events::TimerDue every milliseconds (above 0) from now.
+// Starts the timer's period afresh: events::TimerDue every milliseconds (above 0) from now. No
+// TimerDue of the period before arrives after StartTimer or StopTimer returns, even one the
+// platform had queued already.
 void StartTimer(Timer *timer, int milliseconds);
 void StopTimer(Timer *timer);
 
@@ -177,6 +204,11 @@ void Fill(Surface &surface, TColor color, const TRect &rect);
 // handler lets escape is shown in the exception box, and the loop goes on.
 namespace events {
 
+// The box of last resort's name in BoxAnswered; no other object has it.
+constexpr Handle lastresortbox = -1;
+// The program's close asked other than through a window's (CloseAsked): the main form's close.
+constexpr Handle applicationclose = 0;
+
 // A mouse button went down on the form's free area (target: the form) or on a control (target:
 // the control).
 void Pressed(Handle target, TMouseButton button) noexcept;
@@ -184,20 +216,38 @@ void Pressed(Handle target, TMouseButton button) noexcept;
 // area (negative left of or above it). Also outside the window, where the platform keeps sending
 // the pointer to the window a button went down on.
 void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y) noexcept;
-// The platform took the pointer from the form between a press and its release.
+// The platform took the pointer from the form between a press and its release (another window or
+// the window manager grabbed it, the window went): reported whenever the platform says so.
 void CaptureLost(Handle form) noexcept;
 // A control was clicked: with the mouse, or with Space. A radio button or check box has changed
 // state already.
 void Clicked(Handle control) noexcept;
-// Keys the layer gives a meaning to, pressed on the focused control; the platform's own handling of
-// them is suppressed.
+// Keys the layer gives a meaning to, pressed on the focused control. Which key is reported on which
+// kind of control is the layer's choice, Reported below: the driver reports exactly those and
+// suppresses the platform's own handling of them; every other key keeps the platform's meaning
+// (Space on a button, a check box or a radio button clicks it, and is reported as Clicked).
 enum class Key { enter, up, down, left, right };
+constexpr bool Reported(driver::ControlKind kind, Key key)
+{
+    switch (kind) {
+    case driver::ControlKind::button:
+        return key == Key::enter; // Enter presses a button as Space does
+    case driver::ControlKind::radio:
+        return key != Key::enter; // the arrows move through the group
+    case driver::ControlKind::label:
+    case driver::ControlKind::edit:
+    case driver::ControlKind::checkbox:
+        break;
+    }
+    return false;
+}
 void KeyPressed(Handle control, Key key) noexcept;
 // Inside the platform's paint of the form's window, with what it draws on.
 void Paint(Handle form, driver::Surface &surface) noexcept;
 void Resized(Handle form) noexcept;
-// The user asked to close the form's window (its close button, Alt+F4, the task bar): the window
-// stays as it is until the layer decides.
+// The user asked to close the form's window (its close button, Alt+F4), or the program
+// (applicationclose: a task-bar button of the program's own): the window stays as it is until the
+// layer decides.
 void CloseAsked(Handle form) noexcept;
 void TimerDue(Handle timer) noexcept;
 void BoxAnswered(Handle box, bool ok) noexcept;

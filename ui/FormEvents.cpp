@@ -46,13 +46,13 @@ struct FormEvents {
         const bool clicked = button == TMouseButton::mbLeft && press.clickable && x >= 0 &&
                              y >= 0 && x < form.ClientWidth() && y < form.ClientHeight();
         const Lifeline::Watch watch(form.lifeline);
-        if (clicked && form.OnClick) {
-            Dispatch([&form] { form.OnClick(&form); });
+        if (clicked) {
+            DispatchHeld(form.OnClick, form.lifeline, static_cast<TObject *>(&form));
             if (watch.Ended())
                 return;
         }
-        if (form.OnMouseUp)
-            Dispatch([&form, button, shift, x, y] { form.OnMouseUp(&form, button, shift, x, y); });
+        DispatchHeld(form.OnMouseUp, form.lifeline, static_cast<TObject *>(&form), button, shift, x,
+                     y);
     }
 
     static void CaptureLost(TForm &form)
@@ -71,16 +71,16 @@ struct FormEvents {
         form.canvas.Brush->Color = form.color;
         form.canvas.FillRect(TRect{0, 0, width, height});
         form.canvas.Brush->Color = brush;
-        if (form.loaded && form.OnPaint)
-            Dispatch([&form] { form.OnPaint(&form); });
+        if (form.loaded)
+            DispatchHeld(form.OnPaint, form.lifeline, static_cast<TObject *>(&form));
         if (!watch.Ended())
             form.canvas.SetSurface(nullptr, 0, 0);
     }
 
     static void Resized(TForm &form)
     {
-        if (form.loaded && form.OnResize)
-            Dispatch([&form] { form.OnResize(&form); });
+        if (form.loaded)
+            DispatchHeld(form.OnResize, form.lifeline, static_cast<TObject *>(&form));
     }
 
     static void Clicked(TControl &control)
@@ -95,8 +95,7 @@ struct FormEvents {
             if (watch.Ended())
                 return;
         }
-        if (control.OnClick)
-            Dispatch([&control] { control.OnClick(&control); });
+        DispatchHeld(control.OnClick, control.Owner()->lifeline, static_cast<TObject *>(&control));
     }
 
     static bool TakesInput(const TForm &form) { return form.loaded && !modal::Any(); }
@@ -169,7 +168,7 @@ void Clicked(Handle handle) noexcept
 void KeyPressed(Handle handle, Key key) noexcept
 {
     TControl *control = InputControl(handle);
-    if (control == nullptr)
+    if (control == nullptr || !Reported(control->Kind(), key))
         return;
     if (auto *button = dynamic_cast<TButton *>(control)) {
         // Enter on a focused push button clicks it, as Space does.
@@ -200,7 +199,7 @@ void Resized(Handle form) noexcept
 
 void CloseAsked(Handle form) noexcept
 {
-    TForm *found = FormNamed(form);
+    TForm *found = form == applicationclose ? MainForm() : FormNamed(form);
     if (found != nullptr && FormEvents::TakesInput(*found))
         found->Close();
 }

@@ -55,8 +55,9 @@ namespace loop {
 // One turn of the message loop: the platform's events that wait, or else one tick that is owed,
 // or else a wait for an event (up to waitmilliseconds, for ever when negative).
 void Turn(int waitmilliseconds);
-// The main form was closed: the program's loop ends.
+// The main form was closed: the program's loop ends. A new Run starts with Resume.
 void Quit();
+void Resume();
 bool Quitting();
 
 // The ticks owed: a timer's period came, and its tick waits for the input that waited then. At
@@ -67,7 +68,6 @@ void Owe(TTimer &timer) noexcept;
 void Drop(TTimer &timer) noexcept; // its owed tick never runs
 // Runs the oldest owed tick; false when none is owed.
 bool PayOne();
-std::size_t OwedCount();
 
 }
 
@@ -75,23 +75,15 @@ std::size_t OwedCount();
 
 namespace modal {
 
-// A box open now, from before it shows until after it has closed.
-struct OpenBox {
-    Handle handle = 0;
-    driver::BoxSpec spec;
-    driver::Box *native = nullptr;
-    Handle owner = 0;      // the form it is modal over, or 0
-    bool answered = false; // OK or Cancel came, or its owner went
-    bool ok = false;
-};
-
-// The boxes open now, the innermost last.
-const std::vector<OpenBox *> &Open();
-// Whether any box is open: the forms take no input, and no box but the innermost.
+// Whether any box is open, the box of last resort included: the forms take no input, and no box
+// but the innermost.
 bool Any();
 // Shows one box and runs the loop until it is answered.
 void Show(TForm *owner, const std::string &text, const std::string &caption, bool cancel,
           bool stopicon);
+// Shows the box of last resort and runs the loop until it is answered; one at a time (while it is
+// open, another failure shows nothing more).
+void ShowLastResort() noexcept;
 // The form is going: its boxes are taken down and their loops end.
 void FormGoing(const TForm &form) noexcept;
 // A box's answer.

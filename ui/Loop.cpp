@@ -4,6 +4,7 @@
 // played, once), at most one tick is owed a timer, and a stopped or deleted timer's owed tick never
 // runs.
 #include "Layer.h"
+#include "LayerProbe.h"
 
 #include "TTimer.h"
 
@@ -36,6 +37,7 @@ void Turn(int waitmilliseconds)
 }
 
 void Quit() { quitting = true; }
+void Resume() { quitting = false; }
 bool Quitting() { return quitting; }
 
 void Make(TTimer &) { Owed().reserve(++timers); }
@@ -67,6 +69,10 @@ bool PayOne()
     return true;
 }
 
-size_t OwedCount() { return Owed().size(); }
+}
+
+namespace ui::probe {
+
+size_t OwedCount() { return loop::Owed().size(); }
 
 }

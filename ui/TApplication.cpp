@@ -28,6 +28,8 @@ void TApplication::Run()
 {
     if (mainform == nullptr)
         return;
+    // A Run after one that ended runs again until the main form is closed again.
+    ui::loop::Resume();
     ui::SetMainForm(mainform);
     ui::driver::SetMainWindow(mainform->NativeWindow());
     mainform->Show();

@@ -74,11 +74,7 @@ TButton::TButton(TForm *owner, const TResourceObject &object)
 
 std::string TButton::Caption() const { return ui::driver::ControlText(Native()); }
 
-void TButton::Click()
-{
-    if (OnClick)
-        ui::Dispatch([this] { OnClick(this); });
-}
+void TButton::Click() { ui::DispatchHeld(OnClick, Owner()->Life(), static_cast<TObject *>(this)); }
 
 TCheckBox::TCheckBox(TForm *owner, const TResourceObject &object)
     : TControl(owner, object, ui::driver::ControlKind::checkbox, CaptionOf(object),
@@ -118,6 +114,5 @@ void TRadioButton::SetChecked(bool checked)
 void TRadioButton::Click()
 {
     SetChecked(true);
-    if (OnClick)
-        ui::Dispatch([this] { OnClick(this); });
+    ui::DispatchHeld(OnClick, Owner()->Life(), static_cast<TObject *>(this));
 }

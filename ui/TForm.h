@@ -75,6 +75,9 @@ public:
     ui::Handle Handle() const { return handle; }
     // The backend's top-level window.
     ui::driver::Window *NativeWindow() const { return window.get(); }
+    // Ends when the form goes: a caller of a handler watches it to know whether the form (and its
+    // controls) still exist when the handler returns.
+    ui::Lifeline &Life() { return lifeline; }
 
 protected:
     // Makes the form from its resource: its properties, then each control and timer, with every

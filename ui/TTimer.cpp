@@ -74,7 +74,7 @@ void TTimer::Tick()
         return;
     inhandler = true;
     const ui::Lifeline::Watch watch(lifeline);
-    ui::Dispatch([this] { OnTimer(this); });
+    ui::DispatchHeld(OnTimer, lifeline, static_cast<TObject *>(this));
     if (!watch.Ended())
         inhandler = false;
 }

@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "Layer.h"
+#include "LayerProbe.h"
 #include "TestHooksDriver.h"
 
 namespace ui::testhooks {
@@ -12,21 +13,21 @@ namespace ui::testhooks {
 std::vector<Box> OpenBoxes()
 {
     std::vector<Box> boxes;
-    for (const modal::OpenBox *open : modal::Open()) {
+    for (const probe::OpenBox &open : probe::OpenBoxes()) {
         Box box;
-        box.serial = open->handle;
-        box.text = open->spec.text;
-        box.caption = open->spec.caption;
+        box.serial = open.handle;
+        box.text = open.text;
+        box.caption = open.caption;
         box.ok = true;
-        box.cancel = open->spec.cancel;
+        box.cancel = open.cancel;
         box.okdefault = true;
-        box.stopicon = open->spec.stopicon;
-        box.anyicon = open->spec.stopicon;
-        box.shown = open->native != nullptr && driver::BoxShown(open->native);
-        box.takesinput = open->native != nullptr && driver::BoxTakesInput(open->native);
+        box.stopicon = open.stopicon;
+        box.anyicon = open.stopicon;
+        box.shown = open.native != nullptr && driver::BoxShown(open.native);
+        box.takesinput = open.native != nullptr && driver::BoxTakesInput(open.native);
         boxes.push_back(box);
     }
-    if (driver::LastResortOpen()) {
+    if (probe::LastResortOpen()) {
         Box box;
         box.serial = 0;
         box.text = "Out of memory.";
@@ -42,22 +43,22 @@ std::vector<Box> OpenBoxes()
 
 bool CloseInnermostBox()
 {
-    if (driver::LastResortOpen()) {
+    if (probe::LastResortOpen()) {
         driver::CloseLastResort();
         return true;
     }
-    const std::vector<modal::OpenBox *> &open = modal::Open();
-    if (open.empty() || open.back()->native == nullptr)
+    const std::vector<probe::OpenBox> open = probe::OpenBoxes();
+    if (open.empty() || open.back().native == nullptr)
         return false;
-    driver::PressOk(open.back()->native);
+    driver::PressOk(open.back().native);
     return true;
 }
 
 bool ClickOk(long serial)
 {
-    for (modal::OpenBox *open : modal::Open())
-        if (open->handle == serial && open->native != nullptr) {
-            driver::ClickOk(open->native);
+    for (const probe::OpenBox &open : probe::OpenBoxes())
+        if (open.handle == serial && open.native != nullptr) {
+            driver::ClickOk(open.native);
             return true;
         }
     return false;
@@ -86,7 +87,7 @@ void ProcessEvents(int milliseconds)
         };
         driver::LetPlatformDeliver();
         drain();
-        for (size_t owed = loop::OwedCount(); owed > 0 && loop::PayOne(); --owed)
+        for (size_t owed = probe::OwedCount(); owed > 0 && loop::PayOne(); --owed)
             drain();
         return;
     }

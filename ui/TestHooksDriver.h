@@ -17,9 +17,7 @@ bool BoxTakesInput(const ui::driver::Box *box);
 // Clicks the box's OK button as a user would, through the platform's routing of input (which a
 // blocked box does not let through).
 void ClickOk(ui::driver::Box *box);
-// The box of last resort ("Out of memory."), which the layer's list of boxes does not hold since it
-// is made without the layer's memory: whether it is open, and closing it with OK.
-bool LastResortOpen();
+// Closes the box of last resort ("Out of memory."), open now, with OK, as Enter on it does.
 void CloseLastResort();
 // Has the platform hand the program's queue what it holds for it (the browser's events), so that
 // a loop that runs what is pending sees it.

@@ -136,6 +136,8 @@ void ShowOutOfMemoryBox() noexcept
         const ssize_t written = ::write(2, line, sizeof line - 1);
         static_cast<void>(written);
     }
+    // Its own loop has run until it closed.
+    ui::events::BoxAnswered(ui::events::lastresortbox, true);
 }
 
 }

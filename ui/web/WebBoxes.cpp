@@ -88,6 +88,8 @@ void ShowOutOfMemoryBox() noexcept
     }
     innermost = open.outer;
     web::tamlo_close_last_resort(open.handle);
+    // Its own loop has run until it closed.
+    ui::events::BoxAnswered(ui::events::lastresortbox, true);
 }
 
 }

@@ -212,6 +212,8 @@ void ShowOutOfMemoryBox() noexcept
                 MB_OK | MB_ICONSTOP | MB_APPLMODAL);
     lastresortopening = false;
     lastresort = nullptr;
+    // Its own loop has run until it closed.
+    ui::events::BoxAnswered(ui::events::lastresortbox, true);
 }
 
 }
