@@ -37,6 +37,8 @@ nothing_left() {
   [ -z "$left" ] || { echo "left in $TMPDIR:" $left >&2; return 1; }
 }
 
+# The layer's rules on the headless platform, which keeps none of them itself: seconds.
+leg headless preset headless
 leg linux preset test
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: any report, leaks
 # included, ends the test that made it with a failure (the preset's ASAN_OPTIONS and the rest).

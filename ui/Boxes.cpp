@@ -149,13 +149,18 @@ void FormGoing(const TForm &form) noexcept
 
 void Answered(Handle handle, bool ok)
 {
-    if (handle == events::lastresortbox && lastresortopen)
-        lastresortanswered = true;
-    for (OpenBox *box : Stack())
-        if (box->handle == handle && !box->answered) {
-            box->answered = true;
-            box->ok = ok;
-        }
+    if (handle == events::lastresortbox) {
+        lastresortanswered = lastresortanswered || lastresortopen;
+        return;
+    }
+    // Only the innermost box takes input, and none while the box of last resort is open.
+    if (Stack().empty() || lastresortopen)
+        return;
+    OpenBox &innermost = *Stack().back();
+    if (innermost.handle == handle && !innermost.answered) {
+        innermost.answered = true;
+        innermost.ok = ok;
+    }
 }
 
 }

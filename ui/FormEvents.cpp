@@ -168,7 +168,7 @@ void Clicked(Handle handle) noexcept
 void KeyPressed(Handle handle, Key key) noexcept
 {
     TControl *control = InputControl(handle);
-    if (control == nullptr || !Reported(control->Kind(), key))
+    if (control == nullptr)
         return;
     if (auto *button = dynamic_cast<TButton *>(control)) {
         // Enter on a focused push button clicks it, as Space does.
