@@ -4,21 +4,17 @@
 set(TAMLO_WEB_DIR ${PROJECT_SOURCE_DIR}/ui/web)
 set(TAMLO_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 
-# The program suspends in the loop's one wait; only the functions that can be on the stack then are
-# instrumented for it, which keeps the wasm small and the search fast. link.py derives their list
-# from a first link of the program and checks the second, and fails the link on any warning. The
-# names stay mangled: Emscripten's list cannot hold some characters of demangled C++ names.
+# The program suspends in its waits (the imports written with EM_ASYNC_JS, which Emscripten's own
+# list of waiting imports takes in); its whole-program analysis instruments every function that can
+# be on the stack then. Any warning of emcc or of the linker fails the link.
 set_target_properties(tamlo PROPERTIES SUFFIX .js)
 target_link_options(tamlo PRIVATE
   "SHELL:-s ASYNCIFY=1"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s FILESYSTEM=0"
   "SHELL:-s MALLOC=emmalloc"
-  "-Wl,--no-demangle")
-set_property(TARGET tamlo APPEND PROPERTY LINK_DEPENDS ${TAMLO_WEB_DIR}/link.py
-  ${TAMLO_WEB_DIR}/suspension.py)
-set_target_properties(tamlo PROPERTIES CXX_LINKER_LAUNCHER
-  "/usr/bin/python3;${TAMLO_WEB_DIR}/link.py;env;NODE_PATH=/usr/share/nodejs")
+  "-Werror"
+  "-Wl,--fatal-warnings")
 
 set(TAMLO_PAGE_FILES
   ${TAMLO_PAGE_DIR}/index.html
