@@ -1,6 +1,7 @@
 // The application owns the forms it creates: every one of them ends with it, the last created first,
 // and a form whose constructor throws leaves nothing behind. A program of its own: the application
 // sets the platform up itself.
+#include "Layer.h"
 #include "TApplication.h"
 #include "TTimer.h"
 
@@ -70,10 +71,11 @@ TEST(Application, RunEndsWhenTheMainFormClosesWithAnotherFormShown)
     closer.OnTimer = [&](TObject *) {
         if (++ticks == 2)
             first->Close();
-        // Should Run not end with the main form, the last window's close ends it at last.
+        // Should Run not end with the main form, the loop is ended from inside, so that the test
+        // fails rather than hangs.
         if (ticks == 500) {
             failsafe = true;
-            second->Close();
+            ui::loop::Quit();
         }
     };
     closer.SetInterval(5);
