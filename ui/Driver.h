@@ -130,11 +130,14 @@ struct ControlSpec {
 Control *MakeControl(Window *window, const ControlSpec &spec);
 void DestroyControl(Control *control);
 std::string ControlText(const Control *control);
+// The new text shows at the platform's next paint of the control, or at once with RepaintControl.
 void SetControlText(Control *control, const std::string &text);
 bool Checked(const Control *control);
 void SetChecked(Control *control, bool checked);
 // Whether Tab stops at the control (one of SetTabOrder's).
 void SetTabStop(Control *control, bool stop);
+// Whether the control has the keyboard now: not while a box, another window or another program has
+// it.
 bool Focused(const Control *control);
 // Gives the control the keyboard focus as Tab gives it: an edit box's whole text is selected, so
 // that the first key typed replaces it. The layer chooses the first focus and gives it back after
@@ -161,12 +164,13 @@ struct BoxSpec {
 };
 // A box, not shown yet.
 Box *MakeBox(const BoxSpec &spec);
-// Shows the box, modal. Where the platform can, it returns at once and the answer comes later
+// Shows the box, modal, with the keyboard (its OK button focused). Where the platform can, it returns at once and the answer comes later
 // through events::BoxAnswered; where the platform's box runs a loop of its own (Win32), it returns
 // once the box has been answered, having called events::BoxAnswered, and events::LoopIdle whenever
 // that loop ran dry.
 void ShowBox(Box *box);
-// Takes the box down, answered or not (its owner may be going), and frees it.
+// Takes the box down, answered or not (its owner may be going), and frees it. The keyboard goes
+// where the layer gives it next (RaiseBox, SetFocus), not where the platform would.
 void CloseBox(Box *box);
 // As EnableInput, for a box, shown or not yet; a blocked box stays on the screen.
 void EnableBox(Box *box, bool enabled);
