@@ -169,8 +169,9 @@ Box *MakeBox(const BoxSpec &spec);
 // once the box has been answered, having called events::BoxAnswered, and events::LoopIdle whenever
 // that loop ran dry.
 void ShowBox(Box *box);
-// Takes the box down, answered or not (its owner may be going), and frees it. The keyboard goes
-// where the layer gives it next (RaiseBox, SetFocus), not where the platform would.
+// Takes the box down, answered or not (its owner may be going), and frees it. The layer then gives
+// the keyboard (RaiseBox, SetFocus); where the platform gives it somewhere first, the layer's call
+// overrules it.
 void CloseBox(Box *box);
 // As EnableInput, for a box, shown or not yet; a blocked box stays on the screen.
 void EnableBox(Box *box, bool enabled);
