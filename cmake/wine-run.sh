@@ -23,6 +23,7 @@
 # still running after $TAMLO_WINE_TIMEOUT seconds (default 240, under ctest's timeout) is ended,
 # with every process it started.
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 
 if [ -z "${WINEPREFIX:-}" ]; then
   tree=$PWD

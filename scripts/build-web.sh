@@ -4,6 +4,7 @@
 # installing it first when it is missing: the workflow preset web. scripts/serve-web.sh serves the
 # page; so does any static web server.
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
 scripts/deps.sh web
 cmake --workflow --preset web

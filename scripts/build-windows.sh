@@ -4,6 +4,7 @@
 # tree keeps the program as it was built, build/windows/window/tamlo.exe; the stripped copy that the
 # zip and the installer hold is build/windows/windows/stage/tamlo.exe.
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
 scripts/deps.sh windows
 cmake --preset windows

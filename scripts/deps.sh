@@ -4,6 +4,7 @@
 # (windows: what cross-building tamlo.exe and its zip and installer needs; web: what building the
 # web page needs; test includes both, with Wine and Chromium to run their tests)
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 
 run_packages=(cmake ninja-build g++ python3 python3-pil qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
 test_packages=("${run_packages[@]}" qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev

@@ -3,6 +3,7 @@
 # corpus for a bounded time (seconds, default 60). Any crash, leak or sanitizer report fails it.
 # Usage: scripts/fuzz.sh [seconds]
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 

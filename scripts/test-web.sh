@@ -4,5 +4,6 @@
 # through Selenium and ChromeDriver: the workflow preset web-test. Called by scripts/test.sh;
 # scripts/deps.sh test installs what it needs.
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
 exec cmake --workflow --preset web-test

@@ -5,5 +5,6 @@
 # the last, whatever the outcome. Called by scripts/test.sh; scripts/deps.sh test installs what it
 # needs.
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
 exec cmake --workflow --preset win32-test

@@ -2,6 +2,7 @@
 # Builds the game with its tests and runs every test: each leg runs whatever the ones before it gave,
 # and the summary at the end names the legs that failed (the exit code is 1 if any did).
 set -uo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.." || exit 1
 scripts/deps.sh test || exit 1
 
@@ -49,6 +50,8 @@ leg windows scripts/test-windows.sh
 leg web scripts/test-web.sh
 # The engine's fuzzer, for a minute.
 leg fuzz scripts/fuzz.sh 60
+# Every command of the README's code blocks, against the trees the legs built.
+leg readme /usr/bin/python3 tests/docs/readme_commands.py
 leg temporary-files nothing_left
 
 if [ ${#failed[@]} -gt 0 ]; then

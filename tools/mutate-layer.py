@@ -82,6 +82,9 @@ def failed_tests(preset):
 
 def main():
     args = sys.argv[1:]
+    if args and args[0] in ('-h', '--help'):
+        print(__doc__)
+        return
     preset = args.pop(0) if args and not any(m[0] == args[0] for m in MUTATIONS) else 'headless'
     chosen = [m for m in MUTATIONS if not args or m[0] in args]
     results = []
