@@ -1,7 +1,10 @@
 // The modal boxes, the same on every platform. From the first box's opening until the outermost
 // closes, no form and no box but the innermost takes any input, mouse or keyboard, in whatever
-// order the boxes close, and the innermost box stays above its form. Each box runs the loop nested
-// until it is answered, so that timers, painting and resizing go on.
+// order the boxes close: only the innermost box's answer counts, each box opens above the one
+// before, and the innermost gets the keyboard back when the box over it closes. The control that
+// had the focus when the first box opened has it back after the last. Each box runs the loop nested
+// until it is answered, so that timers, painting and resizing go on; so does the box of last
+// resort, under which the forms take no input either.
 #include "Dialogs.h"
 #include "Dispatch.h"
 #include "Layer.h"

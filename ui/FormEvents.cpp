@@ -8,7 +8,8 @@
 // then OnMouseUp), any other such release gives OnMouseUp alone. A press on a control, labels
 // included, gives the form nothing.
 //
-// The modal rule: while a box is open, no form takes any input, whatever the platform lets through.
+// The modal rule: while a box is open, no form takes any input, whatever the platform lets through;
+// a close asked meanwhile, of a form or of the program (the main form's), is refused.
 #include "Dispatch.h"
 #include "Layer.h"
 #include "TControl.h"
