@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -103,26 +104,33 @@ TEST(Exhaustion, HandlerFailingShowsTheBoxOfLastResortAndItsTimerTicksOn)
             testalloc::failing = false; // this tick came with every allocation failing
         }
     };
+    // Another timer's ticks while the box of last resort is open: the loop runs under it.
+    TTimer witness;
+    int underbox = 0;
+    witness.OnTimer = [&](TObject *) {
+        const testalloc::Allowed allowed;
+        const std::vector<CaughtBox> open = ui::testhooks::OpenBoxes();
+        if (!open.empty() && open.back().text == "Out of memory.")
+            ++underbox;
+    };
+    witness.SetInterval(5);
+    catcher.inside = [&](const CaughtBox &) { TurnLoopUntil([&] { return underbox >= 3; }); };
 #ifndef _WIN32
+    // Where the box cannot be shown yet (Qt allocates to show it), the standard error has the line.
     StandardErrorCapture capture;
 #endif
     timer.SetInterval(10);
     TurnLoopUntil([&] { return ticks >= 3; });
     timer.SetEnabled(false);
+    witness.SetEnabled(false);
     testalloc::failing = false;
     EXPECT_GE(ticks, 3);
-#ifdef _WIN32
-    // The box needs nothing of the program's own memory.
+    EXPECT_GE(underbox, 3) << "the loop did not run under the box of last resort";
+    // The box was made while there was memory.
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0].text, "Out of memory.");
     EXPECT_EQ(catcher.boxes[0].caption, ui::ApplicationTitle());
     EXPECT_TRUE(catcher.boxes[0].stopicon);
-#else
-    // Qt allocates for every box: the standard error has the line.
-    const std::string said = capture.Take();
-    EXPECT_TRUE(catcher.boxes.empty());
-    EXPECT_NE(said.find("Out of memory."), std::string::npos) << said;
-#endif
 }
 
 // A form whose click makes every allocation fail; its mouse-up, which comes next, notes that it ran.
