@@ -34,6 +34,15 @@ public:
         widget->installEventFilter(this);
     }
 
+    // The focus SetFocus gave comes (at once, or when the window is shown or active again): an
+    // edit box's text is all selected then, as Tab selects it.
+    void SelectWhenFocused(QLineEdit *edit)
+    {
+        selectonfocus = true;
+        if (edit->hasFocus())
+            Select(edit);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -44,12 +53,23 @@ protected:
             return false;
         case QEvent::KeyPress:
             return Key(static_cast<QKeyEvent *>(event));
+        case QEvent::FocusIn:
+            if (selectonfocus)
+                Select(qobject_cast<QLineEdit *>(watched));
+            return false;
         default:
             return false;
         }
     }
 
 private:
+    void Select(QLineEdit *edit)
+    {
+        selectonfocus = false;
+        if (edit != nullptr)
+            edit->selectAll();
+    }
+
     void Mouse(QWidget *widget, const QMouseEvent *mouse) const
     {
         qt::NoteButtons(widget->window(), mouse->buttons());
@@ -101,6 +121,7 @@ private:
 
     ui::Handle handle;
     ui::driver::ControlKind kind;
+    bool selectonfocus = false;
 };
 
 // A label takes the presses made on it, so that they do not reach the form beneath.
@@ -187,7 +208,7 @@ Control *MakeControl(Window *window, const ControlSpec &spec)
                         spec.bounds.Bottom - spec.bounds.Top);
     // Tab reaches only the controls of the tab order (SetTabOrder).
     widget->setFocusPolicy(Qt::NoFocus);
-    new ControlReporter(widget, spec.handle, spec.kind);
+    control->reporter = new ControlReporter(widget, spec.handle, spec.kind);
     widget->show();
     return control.release();
 }
@@ -262,9 +283,10 @@ void SetFocus(Control *control)
         return;
     widget->setFocus(Qt::TabFocusReason);
     // As Tab gives it, also where the window is not active yet (its focus then comes for another
-    // reason, which selects nothing).
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->selectAll();
+    // reason, which selects nothing, after whatever text the edit box is given meanwhile).
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (edit != nullptr)
+        static_cast<ControlReporter *>(control->reporter)->SelectWhenFocused(edit);
 }
 
 TRect ControlBounds(const Control *control)
