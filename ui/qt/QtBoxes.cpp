@@ -17,7 +17,9 @@
 #include <QMessageBox>
 #include <QWindow>
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +67,7 @@ void Prepare(QMessageBox &box)
 // The box of last resort, made at Start; null before and after.
 UnwrappedBox *lastresort = nullptr;
 bool lastresortpending = false; // to be shown, where showing it failed
+constexpr std::size_t showmemory = 256 * 1024; // a margin over what Qt allocates to show a box
 
 void SayOutOfMemory() noexcept
 {
@@ -105,6 +108,13 @@ bool ShowPendingLastResort() noexcept
 {
     if (!lastresortpending)
         return true;
+    // Qt, built without exceptions, is not left by a failed allocation in the middle of a show:
+    // the show is tried only where a block of the size it takes can be had.
+    try {
+        ::operator delete(::operator new(showmemory));
+    } catch (...) {
+        return false;
+    }
     try {
         // A show that failed half-way leaves Qt taking the box for shown.
         if (lastresort->isVisible())
