@@ -166,6 +166,7 @@ enum class Taking { nothing, boxopens, windowhidden };
 struct CaptureCase {
     const char *name;
     Taking taking;
+    bool pressed;       // the left button went down on the form first
     bool lost;          // CaptureLost reported for the form
     bool click; // the release that comes after is a click
 };
@@ -173,13 +174,15 @@ struct CaptureCase {
 class FocusQtCapture : public testing::TestWithParam<CaptureCase> {};
 
 // A press on the form, something of the platform's meanwhile, and the release at the same point:
-// where Qt took the pointer from the form, the release is no click.
+// where Qt took the pointer from the form, the release is no click. With no button down, there is
+// no pointer to take.
 TEST_P(FocusQtCapture, IsReportedLostWhenQtTakesThePointerFromTheForm)
 {
     const CaptureCase &test = GetParam();
     BoxCatcher catcher;
     NotingForm form;
-    SendButton(form, QEvent::MouseButtonPress, 30, 60);
+    if (test.pressed)
+        SendButton(form, QEvent::MouseButtonPress, 30, 60);
     Reports().clear();
     switch (test.taking) {
     case Taking::nothing:
@@ -209,9 +212,10 @@ TEST_P(FocusQtCapture, IsReportedLostWhenQtTakesThePointerFromTheForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Qt, FocusQtCapture,
-    testing::Values(CaptureCase{"Nothing", Taking::nothing, false, true},
-                    CaptureCase{"BoxOpens", Taking::boxopens, true, false},
-                    CaptureCase{"WindowHidden", Taking::windowhidden, true, false}),
+    testing::Values(CaptureCase{"Nothing", Taking::nothing, true, false, true},
+                    CaptureCase{"BoxOpens", Taking::boxopens, true, true, false},
+                    CaptureCase{"WindowHidden", Taking::windowhidden, true, true, false},
+                    CaptureCase{"BoxOpensWithNoButtonDown", Taking::boxopens, false, false, false}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // ---- A control's release ----
