@@ -15,6 +15,12 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 // The replacement pairs malloc with free itself; GCC takes the inlined pair for a mismatch.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -35,6 +41,42 @@ void operator delete(void *block) noexcept { std::free(block); }
 void operator delete(void *block, std::size_t) noexcept { std::free(block); }
 
 namespace {
+
+#ifndef _WIN32
+// What the program writes to its standard error meanwhile, through a pipe of its own (a write that
+// would fill the pipe fails rather than waits).
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+    {
+        if (pipe(ends) != 0)
+            ADD_FAILURE() << "no pipe";
+        fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        saved = dup(2);
+        dup2(ends[1], 2);
+    }
+    ~StandardErrorCapture() { Take(); }
+    std::string Take()
+    {
+        if (saved < 0)
+            return std::string();
+        dup2(saved, 2);
+        close(saved);
+        saved = -1;
+        close(ends[1]);
+        std::string said;
+        char block[512];
+        for (ssize_t got; (got = read(ends[0], block, sizeof block)) > 0;)
+            said.append(block, static_cast<size_t>(got));
+        close(ends[0]);
+        return said;
+    }
+
+private:
+    int ends[2] = {-1, -1};
+    int saved = -1;
+};
+#endif
 
 // Turns the message loop until done() holds or five seconds have passed. The test hooks' timed wait
 // makes a timer of its own, which cannot be made while every allocation fails: this one only runs
@@ -62,12 +104,29 @@ TEST(Exhaustion, HandlerFailingShowsTheBoxOfLastResortAndItsTimerTicksOn)
             testalloc::failing = false; // this tick came with every allocation failing
         }
     };
+    // Another timer's ticks while the box of last resort is open: the loop runs under it.
+    TTimer witness;
+    int underbox = 0;
+    witness.OnTimer = [&](TObject *) {
+        const testalloc::Allowed allowed;
+        const std::vector<CaughtBox> open = ui::testhooks::OpenBoxes();
+        if (!open.empty() && open.back().text == "Out of memory.")
+            ++underbox;
+    };
+    witness.SetInterval(5);
+    catcher.inside = [&](const CaughtBox &) { TurnLoopUntil([&] { return underbox >= 3; }); };
+#ifndef _WIN32
+    // Where the box cannot be shown yet (Qt allocates to show it), the standard error has the line.
+    StandardErrorCapture capture;
+#endif
     timer.SetInterval(10);
     TurnLoopUntil([&] { return ticks >= 3; });
     timer.SetEnabled(false);
+    witness.SetEnabled(false);
     testalloc::failing = false;
     EXPECT_GE(ticks, 3);
-    // The box needs nothing of the program's own memory: it was made while there was.
+    EXPECT_GE(underbox, 3) << "the loop did not run under the box of last resort";
+    // The box was made while there was memory.
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0].text, "Out of memory.");
     EXPECT_EQ(catcher.boxes[0].caption, ui::ApplicationTitle());

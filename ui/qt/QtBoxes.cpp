@@ -1,6 +1,10 @@
 // The boxes on Qt: QMessageBox, shown application-modal and answered through its finished signal,
 // while the layer's loop runs. Each box is wide enough for its caption and never wraps a line of
 // its text, as the Windows box does not.
+//   - A box opened over another is that box's transient window, which a window manager keeps above.
+//   - The box of last resort is made at Start, with its native window, while there is memory.
+//     Qt allocates to show it: where that fails, the standard error has the line, and the box
+//     shows at the first turn of the loop that has the memory.
 #include "QtDriver.h"
 
 #include "Dialogs.h"
@@ -11,8 +15,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QWindow>
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -57,17 +64,70 @@ void Prepare(QMessageBox &box)
         button->setIcon(QIcon());
 }
 
-std::string &LastResortCaption()
+// The box of last resort, made at Start; null before and after.
+UnwrappedBox *lastresort = nullptr;
+bool lastresortpending = false; // to be shown, where showing it failed
+constexpr std::size_t showmemory = 256 * 1024; // a margin over what Qt allocates to show a box
+
+void SayOutOfMemory() noexcept
 {
-    static std::string caption;
-    return caption;
+    static const char line[] = "Out of memory.\n";
+    const ssize_t written = ::write(2, line, sizeof line - 1);
+    static_cast<void>(written);
 }
 
 } // namespace
 
 namespace qt {
 
-void PrepareLastResort() { LastResortCaption() = ui::ApplicationTitle(); }
+void PrepareLastResort()
+{
+    auto *box = new UnwrappedBox(QMessageBox::Critical, QString::fromStdString(ui::ApplicationTitle()),
+                                 QStringLiteral("Out of memory."), QMessageBox::Ok);
+    Prepare(*box);
+    QObject::connect(box, &QDialog::finished, box, [](int result) {
+        const qt::Reporting reporting;
+        ui::events::BoxAnswered(ui::events::lastresortbox, result == QMessageBox::Ok);
+    });
+    box->ensurePolished();
+    box->adjustSize();
+    box->winId(); // the native window, while there is memory
+    lastresort = box;
+}
+
+void UnprepareLastResort() noexcept
+{
+    delete lastresort;
+    lastresort = nullptr;
+    lastresortpending = false;
+}
+
+QMessageBox *LastResortBox() { return lastresort; }
+
+bool ShowPendingLastResort() noexcept
+{
+    if (!lastresortpending)
+        return true;
+    // Qt, built without exceptions, is not left by a failed allocation in the middle of a show:
+    // the show is tried only where a block of the size it takes can be had.
+    try {
+        ::operator delete(::operator new(showmemory));
+    } catch (...) {
+        return false;
+    }
+    try {
+        // A show that failed half-way leaves Qt taking the box for shown.
+        if (lastresort->isVisible())
+            lastresort->hide();
+        lastresort->show();
+        lastresort->raise();
+        lastresort->activateWindow();
+        lastresortpending = false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 }
 
@@ -87,6 +147,13 @@ Box *MakeBox(const BoxSpec &spec)
     made->box = box;
     qt::MakeGrave();
     Prepare(*box);
+    // Owned by the box it opens over for the window manager alone: Qt's ownership stays with the
+    // form, so that the box under it may go first.
+    if (spec.above != nullptr && spec.above->box != nullptr) {
+        box->winId();
+        spec.above->box->winId();
+        box->windowHandle()->setTransientParent(spec.above->box->windowHandle());
+    }
     const Handle handle = spec.handle;
     QObject::connect(box, &QDialog::finished, box, [handle](int result) {
         const qt::Reporting reporting;
@@ -95,7 +162,11 @@ Box *MakeBox(const BoxSpec &spec)
     return made.release();
 }
 
-void ShowBox(Box *box) { box->box->show(); }
+void ShowBox(Box *box)
+{
+    if (box != nullptr && box->box != nullptr)
+        box->box->show();
+}
 
 void CloseBox(Box *box)
 {
@@ -110,34 +181,33 @@ void CloseBox(Box *box)
 
 void EnableBox(Box *box, bool enabled)
 {
+    if (box == nullptr)
+        return;
     box->enabled = enabled;
     qt::Block(box->box, !enabled);
 }
 
 void RaiseBox(Box *box)
 {
-    if (box->box == nullptr)
+    if (box == nullptr || box->box == nullptr)
         return;
     box->box->raise();
     box->box->activateWindow();
 }
 
-// Qt allocates for every box: the fixed-text box is tried, and where even it cannot be made, the
-// standard error has the line.
+// Shown, it returns at once: its answer comes through the box's finished signal, under the layer's
+// loop. Where it cannot be shown now (Qt allocates for every show), the standard error has the line
+// and Process tries again until it shows, so that it is answered once there is memory.
 void ShowOutOfMemoryBox() noexcept
 {
-    try {
-        UnwrappedBox box(QMessageBox::Critical, QString::fromStdString(LastResortCaption()),
-                         QStringLiteral("Out of memory."), QMessageBox::Ok);
-        Prepare(box);
-        box.exec();
-    } catch (...) {
-        static const char line[] = "Out of memory.\n";
-        const ssize_t written = ::write(2, line, sizeof line - 1);
-        static_cast<void>(written);
+    if (lastresort == nullptr) {
+        SayOutOfMemory();
+        ui::events::BoxAnswered(ui::events::lastresortbox, true);
+        return;
     }
-    // Its own loop has run until it closed.
-    ui::events::BoxAnswered(ui::events::lastresortbox, true);
+    lastresortpending = true;
+    if (!qt::ShowPendingLastResort())
+        SayOutOfMemory();
 }
 
 }

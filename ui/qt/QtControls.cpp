@@ -1,7 +1,9 @@
 // The controls on Qt: QLabel, QLineEdit, QPushButton, QCheckBox and QRadioButton children of the
 // form's widget at their designed geometry, in the form's font. Each reports the presses and
-// releases made on it (none of them reaches the form beneath, labels included), its clicks (mouse
-// and Space), and Enter and the arrow keys, whose meaning the layer gives.
+// releases made on it, the release at the form's client coordinates (none of them reaches the form
+// beneath, labels included), its clicks (mouse and Space), and of Enter and the arrow keys exactly
+// those that events::Reported names for its kind, which Qt then does not handle; every other key
+// keeps Qt's meaning. SetFocus gives the focus as Tab does: an edit box's text all selected.
 #include "QtDriver.h"
 
 #include <QCheckBox>
@@ -12,40 +14,114 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 QString Utf8(const std::string &text) { return QString::fromStdString(text); }
 
-// Reports the mouse's presses and releases on a control to the layer. The control keeps them:
-// they never reach the form beneath.
-class PressReporter : public QObject {
+// Reports a control's presses and releases (the release at the form's client coordinates) and the
+// keys the layer gives a meaning to on its kind of control, in place of Qt's own handling of them;
+// every other key keeps Qt's meaning. The control keeps the mouse: it never reaches the form
+// beneath.
+class ControlReporter : public QObject {
 public:
-    explicit PressReporter(QWidget *widget, ui::Handle named) : QObject(widget), handle(named)
+    ControlReporter(QWidget *widget, ui::Handle named, ui::driver::ControlKind controlkind)
+        : QObject(widget), handle(named), kind(controlkind)
     {
         widget->setAttribute(Qt::WA_NoMousePropagation);
         widget->installEventFilter(this);
     }
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    // The focus SetFocus gave comes (at once, or when the window is shown or active again): an
+    // edit box's text is all selected then, as Tab selects it.
+    void SelectWhenFocused(QLineEdit *edit)
     {
-        if (event->type() != QEvent::MouseButtonPress &&
-            event->type() != QEvent::MouseButtonRelease)
+        selectonfocus = true;
+        if (edit->hasFocus())
+            Select(edit);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            Mouse(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
             return false;
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        TMouseButton button;
-        if (!qt::ButtonOf(mouse, button))
+        case QEvent::KeyPress:
+            return Key(static_cast<QKeyEvent *>(event));
+        case QEvent::FocusIn:
+            if (selectonfocus)
+                Select(qobject_cast<QLineEdit *>(watched));
             return false;
-        const qt::Reporting reporting;
-        if (event->type() == QEvent::MouseButtonPress)
-            ui::events::Pressed(handle, button);
-        else
-            ui::events::Released(handle, button, 0, 0, 0);
-        return false;
+        default:
+            return false;
+        }
     }
 
 private:
+    void Select(QLineEdit *edit)
+    {
+        selectonfocus = false;
+        if (edit != nullptr)
+            edit->selectAll();
+    }
+
+    void Mouse(QWidget *widget, const QMouseEvent *mouse) const
+    {
+        qt::NoteButtons(widget->window(), mouse->buttons());
+        TMouseButton button;
+        if (!qt::ButtonOf(mouse, button))
+            return;
+        const qt::Reporting reporting;
+        if (mouse->type() == QEvent::MouseButtonPress) {
+            ui::events::Pressed(handle, button);
+            return;
+        }
+        const QPoint at = widget->mapTo(widget->window(), mouse->position().toPoint());
+        ui::events::Released(handle, button, qt::ShiftOf(mouse), at.x(), at.y());
+    }
+
+    bool Key(const QKeyEvent *event) const
+    {
+        ui::events::Key key;
+        if (!KeyOf(event->key(), key) || !ui::events::Reported(kind, key))
+            return false;
+        const qt::Reporting reporting;
+        ui::events::KeyPressed(handle, key);
+        return true;
+    }
+
+    static bool KeyOf(int qtkey, ui::events::Key &key)
+    {
+        switch (qtkey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            key = ui::events::Key::enter;
+            return true;
+        case Qt::Key_Up:
+            key = ui::events::Key::up;
+            return true;
+        case Qt::Key_Down:
+            key = ui::events::Key::down;
+            return true;
+        case Qt::Key_Left:
+            key = ui::events::Key::left;
+            return true;
+        case Qt::Key_Right:
+            key = ui::events::Key::right;
+            return true;
+        default:
+            return false;
+        }
+    }
+
     ui::Handle handle;
+    ui::driver::ControlKind kind;
+    bool selectonfocus = false;
 };
 
 // A label takes the presses made on it, so that they do not reach the form beneath.
@@ -57,56 +133,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
-};
-
-// Reports the keys the layer gives a meaning to, in place of Qt's own handling of them.
-template <class Base> class KeyReporting : public Base {
-public:
-    KeyReporting(QWidget *parent, ui::Handle named, bool arrows)
-        : Base(parent), handle(named), reportsarrows(arrows)
-    {
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        ui::events::Key key;
-        if (!KeyOf(event->key(), key)) {
-            Base::keyPressEvent(event);
-            return;
-        }
-        event->accept();
-        const qt::Reporting reporting;
-        ui::events::KeyPressed(handle, key);
-    }
-
-private:
-    bool KeyOf(int qtkey, ui::events::Key &key) const
-    {
-        switch (qtkey) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            key = ui::events::Key::enter;
-            return true;
-        case Qt::Key_Up:
-            key = ui::events::Key::up;
-            return reportsarrows;
-        case Qt::Key_Down:
-            key = ui::events::Key::down;
-            return reportsarrows;
-        case Qt::Key_Left:
-            key = ui::events::Key::left;
-            return reportsarrows;
-        case Qt::Key_Right:
-            key = ui::events::Key::right;
-            return reportsarrows;
-        default:
-            return false;
-        }
-    }
-
-    ui::Handle handle;
-    bool reportsarrows;
 };
 
 // A button's clicks, from the mouse or Space, go to the layer.
@@ -135,7 +161,7 @@ QWidget *Made(QWidget *parent, const ui::driver::ControlSpec &spec)
         return edit;
     }
     case ControlKind::button: {
-        auto *button = new KeyReporting<QPushButton>(parent, spec.handle, false);
+        auto *button = new QPushButton(parent);
         button->setText(Utf8(spec.text));
         ReportClicks(button, spec.handle);
         return button;
@@ -148,7 +174,7 @@ QWidget *Made(QWidget *parent, const ui::driver::ControlSpec &spec)
         return box;
     }
     case ControlKind::radio: {
-        auto *radio = new KeyReporting<QRadioButton>(parent, spec.handle, true);
+        auto *radio = new QRadioButton(parent);
         radio->setText(Utf8(spec.text));
         radio->setChecked(spec.checked);
         ReportClicks(radio, spec.handle);
@@ -158,7 +184,10 @@ QWidget *Made(QWidget *parent, const ui::driver::ControlSpec &spec)
     return nullptr;
 }
 
-QWidget *WidgetOf(const ui::driver::Control *control) { return control->widget.data(); }
+QWidget *WidgetOf(const ui::driver::Control *control)
+{
+    return control != nullptr ? control->widget.data() : nullptr;
+}
 
 } // namespace
 
@@ -166,6 +195,8 @@ namespace ui::driver {
 
 Control *MakeControl(Window *window, const ControlSpec &spec)
 {
+    if (window == nullptr || window->widget == nullptr)
+        throw std::runtime_error("a control needs a window");
     auto control = std::make_unique<Control>();
     control->handle = spec.handle;
     control->kind = spec.kind;
@@ -177,7 +208,7 @@ Control *MakeControl(Window *window, const ControlSpec &spec)
                         spec.bounds.Bottom - spec.bounds.Top);
     // Tab reaches only the controls of the tab order (SetTabOrder).
     widget->setFocusPolicy(Qt::NoFocus);
-    new PressReporter(widget, spec.handle);
+    control->reporter = new ControlReporter(widget, spec.handle, spec.kind);
     widget->show();
     return control.release();
 }
@@ -235,19 +266,42 @@ void SetChecked(Control *control, bool checked)
 void SetTabStop(Control *control, bool stop)
 {
     // Off the Tab's way, a control of the tab order still takes the focus when clicked.
-    WidgetOf(control)->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (QWidget *widget = WidgetOf(control))
+        widget->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-bool Focused(const Control *control) { return WidgetOf(control)->hasFocus(); }
+bool Focused(const Control *control)
+{
+    const QWidget *widget = WidgetOf(control);
+    return widget != nullptr && widget->hasFocus();
+}
 
-void SetFocus(Control *control) { WidgetOf(control)->setFocus(Qt::OtherFocusReason); }
+void SetFocus(Control *control)
+{
+    QWidget *widget = WidgetOf(control);
+    if (widget == nullptr)
+        return;
+    widget->setFocus(Qt::TabFocusReason);
+    // As Tab gives it, also where the window is not active yet (its focus then comes for another
+    // reason, which selects nothing, after whatever text the edit box is given meanwhile).
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (edit != nullptr)
+        static_cast<ControlReporter *>(control->reporter)->SelectWhenFocused(edit);
+}
 
 TRect ControlBounds(const Control *control)
 {
-    const QRect r = WidgetOf(control)->geometry();
+    const QWidget *widget = WidgetOf(control);
+    if (widget == nullptr)
+        return TRect{};
+    const QRect r = widget->geometry();
     return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void RepaintControl(Control *control) { WidgetOf(control)->repaint(); }
+void RepaintControl(Control *control)
+{
+    if (QWidget *widget = WidgetOf(control))
+        widget->repaint();
+}
 
 }

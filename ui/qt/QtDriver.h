@@ -24,6 +24,7 @@ struct Control {
     Handle handle;
     ControlKind kind;
     QPointer<QWidget> widget; // a child of the form's widget
+    QObject *reporter = nullptr; // its events' translator, a child of the widget (QtControls.cpp)
 };
 
 struct Timer {
@@ -69,9 +70,19 @@ bool Blocked(const QWidget *window);
 
 // The layer's button for the event's; false for the buttons it does not know.
 bool ButtonOf(const QMouseEvent *event, TMouseButton &button);
+// The keys and buttons held at the event, as the layer has them.
+TShiftState ShiftOf(const QMouseEvent *event);
+// The buttons held now on the form's window (a press or release on it or on one of its controls):
+// while any is, Qt taking the pointer from the window is reported as events::CaptureLost.
+void NoteButtons(QWidget *window, Qt::MouseButtons held);
 
-// Makes the caption of the box of last resort, while there is memory.
+// Makes the box of last resort, while there is memory, and takes it down at Stop.
 void PrepareLastResort();
+void UnprepareLastResort() noexcept;
+// The box of last resort, made at Start (for the test hooks).
+QMessageBox *LastResortBox();
+// Shows the box of last resort if it is to be shown and is not yet; false when that fails.
+bool ShowPendingLastResort() noexcept;
 
 // The colour as Qt has it.
 inline QColor QtColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }

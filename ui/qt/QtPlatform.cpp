@@ -22,6 +22,7 @@ struct Platform {
     int argc = 1;
     char *argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> application;
+    std::unique_ptr<QTimer> limit; // ends a wait with a limit; made at Start, so a wait allocates nothing
     QElapsedTimer clock;
 };
 
@@ -132,6 +133,9 @@ void Start(int argc, char *argv[])
     QGuiApplication::setQuitOnLastWindowClosed(false);
     blocker = new InputBlocker;
     qt.application->installEventFilter(blocker);
+    qt.limit = std::make_unique<QTimer>();
+    qt.limit->setSingleShot(true);
+    qt.limit->setTimerType(Qt::PreciseTimer);
     qt.clock.start();
     qt::PrepareLastResort();
 }
@@ -140,6 +144,8 @@ void Stop()
 {
     Platform &qt = TheQt();
     DeleteBuried();
+    qt::UnprepareLastResort();
+    qt.limit.reset();
     if (qt.application != nullptr)
         qt.application->removeEventFilter(blocker);
     delete blocker;
@@ -163,6 +169,7 @@ bool Process(int waitmilliseconds)
 {
     if (reporting == 0)
         DeleteBuried();
+    qt::ShowPendingLastResort();
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     if (dispatcher == nullptr)
         return false;
@@ -170,14 +177,12 @@ bool Process(int waitmilliseconds)
         return true;
     if (waitmilliseconds == 0)
         return false;
-    // A timer of the wait's own ends a wait with a limit.
-    QTimer limit;
-    if (waitmilliseconds > 0) {
-        limit.setSingleShot(true);
-        limit.setTimerType(Qt::PreciseTimer);
-        limit.start(waitmilliseconds);
-    }
+    QTimer *limit = TheQt().limit.get();
+    if (waitmilliseconds > 0 && limit != nullptr)
+        limit->start(waitmilliseconds);
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (limit != nullptr)
+        limit->stop();
     return true;
 }
 

@@ -66,17 +66,18 @@ bool BoxShown(const ui::driver::Box *box)
            shown->windowHandle()->isExposed();
 }
 
-void PressOk(ui::driver::Box *box)
+// Enter on the box presses its default button.
+static void Enter(QMessageBox *shown)
 {
-    QMessageBox *shown = box->box.data();
     if (shown == nullptr)
         return;
-    // Enter on the box presses its default button.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(shown, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(shown, &release);
 }
+
+void PressOk(ui::driver::Box *box) { Enter(box->box.data()); }
 
 bool BoxTakesInput(const ui::driver::Box *box)
 {
@@ -93,9 +94,7 @@ void ClickOk(ui::driver::Box *box)
     QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
 }
 
-// Qt's box of last resort runs its own loop; the tests see it on the standard error.
-bool LastResortOpen() { return false; }
-void CloseLastResort() {}
+void CloseLastResort() { Enter(qt::LastResortBox()); }
 
 void LetPlatformDeliver() {}
 

@@ -17,8 +17,16 @@ Timer *MakeTimer(Handle handle)
 
 void DestroyTimer(Timer *timer) { delete timer; }
 
-void StartTimer(Timer *timer, int milliseconds) { timer->timer.start(milliseconds); }
+void StartTimer(Timer *timer, int milliseconds)
+{
+    if (timer != nullptr)
+        timer->timer.start(milliseconds);
+}
 
-void StopTimer(Timer *timer) { timer->timer.stop(); }
+void StopTimer(Timer *timer)
+{
+    if (timer != nullptr)
+        timer->timer.stop();
+}
 
 }

@@ -1,13 +1,14 @@
 // The form's window on Qt: a top-level QWidget with the form's colour as its palette's window colour,
 // the form's font, its designed place and outer size, and its events reported to the layer: paint,
 // resize, the mouse (any button; Qt's implicit grab keeps sending the pointer to the widget a button
-// went down on, inside it or not), and the close the user asks for.
+// went down on, inside it or not), the pointer taken from it meanwhile (a modal box blocking it,
+// or the window hidden, with a button down), and the close the user asks for. The face is the
+// designed one where Qt's font database can draw it as designed, else the fallback.
 #include "QtDriver.h"
 
 #include <cstdlib>
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -19,48 +20,50 @@
 
 namespace {
 
-TShiftState ShiftOf(const QMouseEvent *event)
-{
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    if (keys & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (keys & Qt::AltModifier)
-        shift |= ssAlt;
-    if (keys & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons held = event->buttons();
-    if (held & Qt::LeftButton)
-        shift |= ssLeft;
-    if (held & Qt::RightButton)
-        shift |= ssRight;
-    if (held & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
-
-// Wine's copy of the bitmap face the forms were designed in.
-const char designedfacefile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
-
-// The window's font: the designed face is a bitmap font, which Wine's copy of it draws exactly
-// as designed where it is installed and the screen is not scaled; elsewhere the fallback face.
+// The window's font: the designed face where Qt's font database has it and can draw it as
+// designed (a bitmap face only on a screen that is not scaled), else the fallback face.
 QFont FontFor(const ui::driver::WindowSpec &spec)
 {
-    static const bool designedinstalled =
-        QFile::exists(QString::fromLatin1(designedfacefile)) &&
-        QFontDatabase::addApplicationFont(QString::fromLatin1(designedfacefile)) >= 0;
-    const bool designed = spec.face != "MS Sans Serif" ||
-                          (designedinstalled && qApp->devicePixelRatio() <= 1.0);
-    QFont font(QString::fromStdString(designed ? spec.face : spec.fallbackface));
+    const QString face = QString::fromStdString(spec.face);
+    const bool designed = QFontDatabase::hasFamily(face) &&
+                          (QFontDatabase::isSmoothlyScalable(face) || qApp->devicePixelRatio() <= 1.0);
+    QFont font(designed ? face : QString::fromStdString(spec.fallbackface));
     font.setPixelSize(std::abs(designed ? spec.fontheight : spec.fallbackheight));
     return font;
 }
+
+// Posted to the form's widget when Qt has taken the pointer from it: reported from the loop.
+const QEvent::Type capturelost = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class FormWidget : public QWidget {
 public:
     FormWidget(ui::Handle named, const QRect &bounds) : handle(named), outer(bounds) {}
 
+    void NoteButtons(Qt::MouseButtons now) { held = now; }
+    // The window goes: nothing more is reported for it.
+    void Going() { held = Qt::NoButton; }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == capturelost) {
+            const qt::Reporting reporting;
+            ui::events::CaptureLost(handle);
+            return true;
+        }
+        // A modal window blocking this one ends Qt's implicit grab of the pointer for it (and so
+        // does hiding it): the release of the buttons held never comes here.
+        if ((event->type() == QEvent::WindowBlocked || event->type() == QEvent::Hide) &&
+            held != Qt::NoButton) {
+            held = Qt::NoButton;
+            try {
+                QCoreApplication::postEvent(this, new QEvent(capturelost));
+            } catch (...) {
+            }
+        }
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -92,6 +95,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
+        held = event->buttons();
         TMouseButton button;
         if (!qt::ButtonOf(event, button))
             return;
@@ -102,12 +106,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         event->accept();
+        held = event->buttons();
         TMouseButton button;
         if (!qt::ButtonOf(event, button))
             return;
         const QPoint at = event->position().toPoint();
         const qt::Reporting reporting;
-        ui::events::Released(handle, button, ShiftOf(event), at.x(), at.y());
+        ui::events::Released(handle, button, qt::ShiftOf(event), at.x(), at.y());
     }
 
     void closeEvent(QCloseEvent *event) override
@@ -134,13 +139,43 @@ private:
     ui::Handle handle;
     QRect outer;
     bool framefitted = false;
+    Qt::MouseButtons held = Qt::NoButton; // on this window or its controls
 };
 
-QWidget *WidgetOf(const ui::driver::Window *window) { return window->widget.data(); }
+QWidget *WidgetOf(const ui::driver::Window *window)
+{
+    return window != nullptr ? window->widget.data() : nullptr;
+}
 
 } // namespace
 
 namespace qt {
+
+TShiftState ShiftOf(const QMouseEvent *event)
+{
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    if (keys & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (keys & Qt::AltModifier)
+        shift |= ssAlt;
+    if (keys & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons held = event->buttons();
+    if (held & Qt::LeftButton)
+        shift |= ssLeft;
+    if (held & Qt::RightButton)
+        shift |= ssRight;
+    if (held & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+void NoteButtons(QWidget *window, Qt::MouseButtons held)
+{
+    if (auto *form = dynamic_cast<FormWidget *>(window))
+        form->NoteButtons(held);
+}
 
 bool ButtonOf(const QMouseEvent *event, TMouseButton &button)
 {
@@ -187,51 +222,92 @@ void DestroyWindow(Window *window)
 {
     if (window == nullptr)
         return;
+    if (auto *form = dynamic_cast<FormWidget *>(window->widget.data()))
+        form->Going();
     qt::Block(window->widget, false);
     qt::Bury(window->widget);
     qt::UnmakeGrave();
     delete window;
 }
 
-void ShowWindow(Window *window, bool shown) { WidgetOf(window)->setVisible(shown); }
+void ShowWindow(Window *window, bool shown)
+{
+    if (QWidget *widget = WidgetOf(window))
+        widget->setVisible(shown);
+}
 
-bool WindowShown(const Window *window) { return WidgetOf(window)->isVisible(); }
+bool WindowShown(const Window *window)
+{
+    const QWidget *widget = WidgetOf(window);
+    return widget != nullptr && widget->isVisible();
+}
 
 void SetMainWindow(Window *) {}
 
 std::string WindowCaption(const Window *window)
 {
-    return WidgetOf(window)->windowTitle().toStdString();
+    const QWidget *widget = WidgetOf(window);
+    return widget != nullptr ? widget->windowTitle().toStdString() : std::string();
 }
 
-int ClientWidth(const Window *window) { return WidgetOf(window)->width(); }
+int ClientWidth(const Window *window)
+{
+    const QWidget *widget = WidgetOf(window);
+    return widget != nullptr ? widget->width() : 0;
+}
 
-int ClientHeight(const Window *window) { return WidgetOf(window)->height(); }
+int ClientHeight(const Window *window)
+{
+    const QWidget *widget = WidgetOf(window);
+    return widget != nullptr ? widget->height() : 0;
+}
 
 void SetClientSize(Window *window, int width, int height)
 {
-    WidgetOf(window)->resize(width, height);
+    if (QWidget *widget = WidgetOf(window))
+        widget->resize(width, height);
 }
 
 TRect WindowBounds(const Window *window)
 {
-    const QRect frame = WidgetOf(window)->frameGeometry();
+    const QWidget *widget = WidgetOf(window);
+    if (widget == nullptr)
+        return TRect{};
+    const QRect frame = widget->frameGeometry();
     return TRect{frame.left(), frame.top(), frame.left() + frame.width(),
                  frame.top() + frame.height()};
 }
 
-void RepaintWindow(Window *window) { WidgetOf(window)->repaint(); }
-
-void EnableInput(Window *window, bool enabled) { qt::Block(WidgetOf(window), !enabled); }
-
-bool InputEnabled(const Window *window) { return !qt::Blocked(WidgetOf(window)); }
-
-void SetTabOrder(Window *, const std::vector<Control *> &order)
+void RepaintWindow(Window *window)
 {
+    if (QWidget *widget = WidgetOf(window))
+        widget->repaint();
+}
+
+void EnableInput(Window *window, bool enabled)
+{
+    if (QWidget *widget = WidgetOf(window))
+        qt::Block(widget, !enabled);
+}
+
+bool InputEnabled(const Window *window)
+{
+    const QWidget *widget = WidgetOf(window);
+    return widget != nullptr && !qt::Blocked(widget);
+}
+
+void SetTabOrder(Window *window, const std::vector<Control *> &order)
+{
+    if (WidgetOf(window) == nullptr)
+        return;
+    std::vector<QWidget *> widgets;
     for (Control *control : order)
-        control->widget->setFocusPolicy(Qt::StrongFocus);
-    for (size_t i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i]->widget, order[i + 1]->widget);
+        if (control != nullptr && control->widget != nullptr)
+            widgets.push_back(control->widget.data());
+    for (QWidget *widget : widgets)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    for (size_t i = 0; i + 1 < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i], widgets[i + 1]);
 }
 
 void Fill(Surface &surface, TColor color, const TRect &rect)
