@@ -394,7 +394,9 @@ TEST_P(QtFaces, AreTheDesignedOneWhereQtHasItElseTheFallback)
 INSTANTIATE_TEST_SUITE_P(
     Qt, QtFaces,
     testing::Values(FaceCase{"Installed", "DejaVu Sans", "DejaVu Sans", 11},
-                    FaceCase{"Absent", "No Such Face Of Tamlo", "Liberation Sans", 10}),
+                    FaceCase{"Absent", "No Such Face Of Tamlo", "Liberation Sans", 10},
+                    // fonts-wine keeps it where fontconfig does not look.
+                    FaceCase{"InWinesFontDirectory", "MS Sans Serif", "MS Sans Serif", 11}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // ---- Null objects ----

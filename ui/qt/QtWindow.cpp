@@ -20,12 +20,26 @@
 
 namespace {
 
+// Whether Qt's font database has the face, once it has been given the face's file from Wine's font
+// directory, where Debian's fonts-wine keeps the faces Windows programs were designed in and where
+// fontconfig does not look: each file is named after its face ("MS Sans Serif" is
+// ms_sans_serif.ttf).
+bool HasFace(const QString &face)
+{
+    if (QFontDatabase::hasFamily(face))
+        return true;
+    QString file = face.toLower();
+    file.replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString path = QStringLiteral("/usr/share/wine/fonts/") + file + QStringLiteral(".ttf");
+    return QFontDatabase::addApplicationFont(path) >= 0 && QFontDatabase::hasFamily(face);
+}
+
 // The window's font: the designed face where Qt's font database has it and can draw it as
 // designed (a bitmap face only on a screen that is not scaled), else the fallback face.
 QFont FontFor(const ui::driver::WindowSpec &spec)
 {
     const QString face = QString::fromStdString(spec.face);
-    const bool designed = QFontDatabase::hasFamily(face) &&
+    const bool designed = HasFace(face) &&
                           (QFontDatabase::isSmoothlyScalable(face) || qApp->devicePixelRatio() <= 1.0);
     QFont font(designed ? face : QString::fromStdString(spec.fallbackface));
     font.setPixelSize(std::abs(designed ? spec.fontheight : spec.fallbackheight));
