@@ -11,7 +11,7 @@ test_packages=("${run_packages[@]}" qt6-base-private-dev libgtest-dev libgmock-d
                clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian
                unzip locales)
 windows_packages=(cmake ninja-build g++ python3 python3-pil g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
-test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine)
+test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine openbox)
 web_packages=(cmake ninja-build python3 python3-pil emscripten python3-fonttools fonts-wine zip)
 test_packages+=("${web_packages[@]}" chromium chromium-driver python3-selenium python3-psutil)
 

@@ -4,10 +4,13 @@
 // so that the layer can block it, raise it and end it.
 //
 // Gives: the box the layer's boxes are made of (OK and Cancel with OK the default, or OK alone; the
-// stop icon or none), owned by its form, or by the form in use, or else by the application's
-// window (whose procedure hears the loop's idle moments too); its answer; blocking and raising it;
-// ending its loop when its form goes; the box of last resort, of fixed texts with a caption made at
-// the start, which allocates nothing of the program's own. Not given: other buttons or icons.
+// stop icon or none), owned by the box it opens above (so that a window manager keeps it above
+// that box, as it keeps every owned window above its owner), or else by its form, or by the form in
+// use, or else by the application's window; the idle moments of its loop, heard by whichever of
+// those owns it; its answer; blocking and raising it, and the front window being the box the layer
+// last enabled or raised; ending its loop when its form goes; the box of last resort, of fixed
+// texts with a caption made at the start, which allocates nothing of the program's own, its answer
+// reported once its loop ends. Not given: other buttons or icons.
 #include "Win32Driver.h"
 
 #include "Dialogs.h"
@@ -17,10 +20,12 @@
 
 namespace {
 
-// The boxes made and not yet closed, the last made last.
+// The boxes whose dialog windows exist now.
 std::vector<ui::driver::Box *> boxes;
 // The box whose MessageBoxW is making its dialog window now, or null.
 ui::driver::Box *opening = nullptr;
+// The box the layer last enabled or raised, while it is open and enabled: the one that takes input.
+ui::driver::Box *front = nullptr;
 // The box of last resort: being made, and its dialog window while it is open.
 bool lastresortopening = false;
 HWND lastresort = nullptr;
@@ -29,6 +34,28 @@ wchar_t lastresortcaption[MAX_PATH] = L"";
 const wchar_t lastresorttext[] = L"Out of memory.";
 
 HHOOK hook = nullptr;
+
+ui::driver::Box *BoxOf(HWND hwnd)
+{
+    for (ui::driver::Box *box : boxes)
+        if (hwnd != nullptr && box->hwnd == hwnd)
+            return box;
+    return nullptr;
+}
+
+// A box's dialog window under the backend: a box opened above it is owned by it, and the idle
+// moments of that box's loop come here.
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    const ui::driver::Box *box = BoxOf(hwnd);
+    if (box == nullptr)
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    if (message == WM_ENTERIDLE) {
+        win32::BoxLoopIdle();
+        return 0;
+    }
+    return CallWindowProcW(box->proc, hwnd, message, wparam, lparam);
+}
 
 bool IsDialog(HWND hwnd)
 {
@@ -52,24 +79,30 @@ LRESULT CALLBACK WatchDialogs(int code, WPARAM wparam, LPARAM lparam)
     if (code == HCBT_CREATEWND && IsDialog(hwnd) && (opening != nullptr || lastresortopening)) {
         if (opening != nullptr) {
             opening->hwnd = hwnd;
+            opening->proc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProc)));
+            boxes.push_back(opening);
             opening = nullptr;
         } else {
             lastresort = hwnd;
             lastresortopening = false;
         }
-    } else if (code == HCBT_ACTIVATE && (hwnd == lastresort || win32::BoxOf(hwnd) != nullptr)) {
+    } else if (code == HCBT_ACTIVATE && (hwnd == lastresort || BoxOf(hwnd) != nullptr)) {
         // The box's loop shows it, and so activates it, before it first reads the style; a box
         // the layer has blocked meanwhile is shown blocked.
         LetIdleThrough(hwnd);
-        if (const ui::driver::Box *box = win32::BoxOf(hwnd))
+        if (const ui::driver::Box *box = BoxOf(hwnd))
             if (!box->enabled)
                 EnableWindow(hwnd, FALSE);
     } else if (code == HCBT_DESTROYWND) {
         if (hwnd == lastresort)
             lastresort = nullptr;
-        for (ui::driver::Box *box : boxes)
-            if (box->hwnd == hwnd)
-                box->hwnd = nullptr;
+        if (ui::driver::Box *box = BoxOf(hwnd)) {
+            // Its own procedure again, for what its destruction still sends.
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(box->proc));
+            box->hwnd = nullptr;
+            boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+        }
     }
     return CallNextHookEx(hook, code, wparam, lparam);
 }
@@ -80,10 +113,13 @@ void WatchForDialogs()
         hook = SetWindowsHookExW(WH_CBT, WatchDialogs, nullptr, GetCurrentThreadId());
 }
 
-// A box's owner: its form; else the form in use (under the box in use, if that is one); else the
-// application's window. Always a window of the backend's, which hears the box loop's idle moments.
-HWND OwnerOf(const ui::driver::Window *form)
+// A box's owner: the box it opens above, while that one's window is on the screen; else its form;
+// else the form in use (under the box in use, if that is one); else the application's window.
+// Always a window of the backend's, which hears the box loop's idle moments.
+HWND OwnerOf(const ui::driver::Box *above, const ui::driver::Window *form)
 {
+    if (above != nullptr && above->hwnd != nullptr && IsWindowVisible(above->hwnd))
+        return above->hwnd;
     if (form != nullptr)
         return form->hwnd;
     HWND active = GetActiveWindow();
@@ -113,21 +149,12 @@ void BoxLoopIdle()
         ui::events::LoopIdle();
 }
 
-ui::driver::Box *BoxOf(HWND hwnd)
-{
-    for (ui::driver::Box *box : boxes)
-        if (hwnd != nullptr && box->hwnd == hwnd)
-            return box;
-    return nullptr;
-}
-
 HWND LastResortWindow() { return lastresort; }
 
 HWND FrontWindow()
 {
-    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box)
-        if ((*box)->enabled && (*box)->hwnd != nullptr && IsWindowVisible((*box)->hwnd))
-            return (*box)->hwnd;
+    if (front != nullptr && front->hwnd != nullptr && IsWindowVisible(front->hwnd))
+        return front->hwnd;
     if (lastresort != nullptr)
         return lastresort;
     ui::driver::Window *main = MainWindow();
@@ -143,21 +170,23 @@ Box *MakeBox(const BoxSpec &spec)
     boxes.reserve(boxes.size() + 1);
     auto *box = new Box;
     box->spec = spec;
-    boxes.push_back(box);
     return box;
 }
 
 void ShowBox(Box *box)
 {
+    if (box == nullptr)
+        return;
     WatchForDialogs();
     const std::wstring text = win32::Wide(box->spec.text);
     const std::wstring caption = win32::Wide(box->spec.caption);
     const UINT buttons = box->spec.cancel ? MB_OKCANCEL | MB_DEFBUTTON1 : MB_OK;
     const UINT icon = box->spec.stopicon ? MB_ICONSTOP : 0;
     // Modal to its owner alone: which forms and boxes take input is the layer's.
+    HWND owner = OwnerOf(box->spec.above, box->spec.owner);
     box->running = true;
     opening = box;
-    const int answer = MessageBoxW(OwnerOf(box->spec.owner), text.c_str(), caption.c_str(),
+    const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(),
                                    buttons | icon | MB_APPLMODAL);
     opening = nullptr;
     box->running = false;
@@ -171,7 +200,10 @@ void ShowBox(Box *box)
 
 void CloseBox(Box *box)
 {
-    boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+    if (box == nullptr)
+        return;
+    if (front == box)
+        front = nullptr;
     if (!box->running) {
         delete box;
         return;
@@ -186,7 +218,13 @@ void CloseBox(Box *box)
 
 void EnableBox(Box *box, bool enabled)
 {
+    if (box == nullptr)
+        return;
     box->enabled = enabled;
+    if (enabled)
+        front = box;
+    else if (front == box)
+        front = nullptr;
     if (box->hwnd == nullptr)
         return;
     EnableWindow(box->hwnd, enabled ? TRUE : FALSE);
@@ -195,25 +233,37 @@ void EnableBox(Box *box, bool enabled)
 
 void RaiseBox(Box *box)
 {
+    if (box == nullptr)
+        return;
+    front = box;
     if (box->hwnd == nullptr)
         return;
     SetWindowPos(box->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(box->hwnd);
     SetActiveWindow(box->hwnd);
+    // The end of a box it owns activates it while it is still blocked, when it can give none of
+    // its buttons the focus, and keeps the focus itself. The dialog's own WM_SETFOCUS chooses the
+    // button once the box has the focus afresh.
+    if (IsChild(box->hwnd, GetFocus()) == FALSE) {
+        ::SetFocus(nullptr);
+        ::SetFocus(box->hwnd);
+    }
 }
 
 void ShowOutOfMemoryBox() noexcept
 {
-    // Fixed texts: nothing of the program's own is allocated on the way.
+    // Fixed texts: nothing of the program's own is allocated on the way. Above the box that takes
+    // input, if one does.
     WatchForDialogs();
     lastresortopening = true;
-    MessageBoxW(OwnerOf(nullptr), lastresorttext,
-                lastresortcaption[0] != L'\0' ? lastresortcaption : nullptr,
-                MB_OK | MB_ICONSTOP | MB_APPLMODAL);
+    const int answer = MessageBoxW(OwnerOf(front, nullptr), lastresorttext,
+                                   lastresortcaption[0] != L'\0' ? lastresortcaption : nullptr,
+                                   MB_OK | MB_ICONSTOP | MB_APPLMODAL);
     lastresortopening = false;
     lastresort = nullptr;
-    // Its own loop has run until it closed.
-    ui::events::BoxAnswered(ui::events::lastresortbox, true);
+    // Its loop has ended: the layer's loop, which waits for the answer, goes on. A box that could
+    // not be made is answered too, as Cancel is, or that loop would wait for ever.
+    ui::events::BoxAnswered(ui::events::lastresortbox, answer == IDOK);
 }
 
 }

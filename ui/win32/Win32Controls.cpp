@@ -5,8 +5,9 @@
 // Gives: captions and texts (UTF-8), read-only edit boxes (ES_READONLY), push buttons, check boxes
 // and radio buttons that change their own state when clicked (each radio button a group of its
 // own: the layer keeps the group), a press on any control reported as the control's (a label takes
-// the mouse until its button comes up, as the other controls do themselves), the tab stop, focus,
-// painting at once. Not given: the labels' accelerator keys (SS_NOPREFIX: an & shows as it is).
+// the mouse until its button comes up, as the other controls do themselves), the tab stop, focus
+// as Tab gives it (an edit box's whole text selected; on a hidden form, once it is shown), painting
+// at once. Not given: the labels' accelerator keys (SS_NOPREFIX: an & shows as it is).
 #include "Win32Driver.h"
 
 #include <windowsx.h>
@@ -97,6 +98,8 @@ namespace ui::driver {
 
 Control *MakeControl(Window *window, const ControlSpec &spec)
 {
+    if (window == nullptr)
+        throw std::runtime_error("Cannot create " + spec.name + " on no window");
     const wchar_t *windowclass = L"BUTTON";
     DWORD style = 0;
     DWORD exstyle = 0;
@@ -149,8 +152,6 @@ void DestroyControl(Control *control)
 {
     if (control == nullptr)
         return;
-    if (control->window->lastfocus == control->hwnd)
-        control->window->lastfocus = nullptr;
     // The control class's own procedure from now on: no message reaches the layer.
     SetWindowLongPtrW(control->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control->proc));
     SetWindowLongPtrW(control->hwnd, GWLP_USERDATA, 0);
@@ -158,25 +159,34 @@ void DestroyControl(Control *control)
     delete control;
 }
 
-std::string ControlText(const Control *control) { return win32::WindowText(control->hwnd); }
+std::string ControlText(const Control *control)
+{
+    return control != nullptr ? win32::WindowText(control->hwnd) : std::string();
+}
 
 void SetControlText(Control *control, const std::string &text)
 {
+    if (control == nullptr)
+        return;
     SetWindowTextW(control->hwnd, win32::Wide(text).c_str());
 }
 
 bool Checked(const Control *control)
 {
-    return SendMessageW(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return control != nullptr && SendMessageW(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void SetChecked(Control *control, bool checked)
 {
+    if (control == nullptr)
+        return;
     SendMessageW(control->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void SetTabStop(Control *control, bool stop)
 {
+    if (control == nullptr)
+        return;
     LONG_PTR style = GetWindowLongPtrW(control->hwnd, GWL_STYLE);
     if (stop)
         style |= WS_TABSTOP;
@@ -185,19 +195,28 @@ void SetTabStop(Control *control, bool stop)
     SetWindowLongPtrW(control->hwnd, GWL_STYLE, style);
 }
 
-bool Focused(const Control *control) { return GetFocus() == control->hwnd; }
+bool Focused(const Control *control) { return control != nullptr && GetFocus() == control->hwnd; }
 
 void SetFocus(Control *control)
 {
-    // Kept for when the form is shown or active again. A hidden form is not activated for it, and
-    // a blocked one refuses it.
-    control->window->lastfocus = control->hwnd;
-    if (IsWindowVisible(control->window->hwnd))
-        ::SetFocus(control->hwnd);
+    if (control == nullptr)
+        return;
+    // Windows gives no focus in a hidden window (it would activate it): the form's show gives it.
+    if (!IsWindowVisible(control->window->hwnd)) {
+        control->window->pendingfocus = control->hwnd;
+        return;
+    }
+    control->window->pendingfocus = nullptr;
+    ::SetFocus(control->hwnd);
+    // As the dialog manager's Tab does: the first key typed replaces the whole text.
+    if (control->kind == ControlKind::edit && GetFocus() == control->hwnd)
+        SendMessageW(control->hwnd, EM_SETSEL, 0, -1);
 }
 
 TRect ControlBounds(const Control *control)
 {
+    if (control == nullptr)
+        return TRect{};
     RECT r;
     GetWindowRect(control->hwnd, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(control->hwnd), reinterpret_cast<POINT *>(&r), 2);
@@ -206,6 +225,8 @@ TRect ControlBounds(const Control *control)
 
 void RepaintControl(Control *control)
 {
+    if (control == nullptr)
+        return;
     RedrawWindow(control->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

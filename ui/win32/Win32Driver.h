@@ -28,7 +28,8 @@ struct Window {
     HFONT font = nullptr;          // the form's font, for the form and every control
     bool exactsize = false;        // SetClientSize runs: no smallest size of the system's
     bool releasingcapture = false; // the form lets the capture go itself, at a button's release
-    HWND lastfocus = nullptr;      // the control to give the focus back to when the form is active
+    HWND pendingfocus = nullptr;   // the control SetFocus named while the window was hidden
+    HWND focusatleave = nullptr;   // the control that had the focus when the window was deactivated
 };
 
 struct Control {
@@ -47,6 +48,7 @@ struct Timer {
 struct Box {
     BoxSpec spec;
     HWND hwnd = nullptr;   // the dialog window, once MessageBoxW has made it
+    WNDPROC proc = nullptr; // the dialog window's own procedure, under the backend's
     bool enabled = true;
     bool running = false;  // MessageBoxW's loop runs
     bool closed = false;   // CloseBox came while that loop ran: it is ended, and ShowBox frees it
@@ -101,15 +103,13 @@ void PaintOn(ui::driver::Window &window, HDC dc);
 // input waits.
 void BoxLoopIdle();
 
-// The box whose dialog window this is, among the boxes open now, or null (the test hooks' way in).
-ui::driver::Box *BoxOf(HWND hwnd);
 // The dialog window of the box of last resort while it is open, else null.
 HWND LastResortWindow();
 // Makes what the box of last resort needs (its caption, its owner), while there is memory.
 void PrepareLastResort();
 
-// The front window when the application's button is used: the box that takes input, or else the
-// main form.
+// The front window when the application's button is used: the box the layer last enabled or
+// raised, or else the box of last resort, or else the main form.
 HWND FrontWindow();
 
 }

@@ -1,28 +1,32 @@
-// The keyboard on Win32: every message of the program's loops passes the dialog manager of the
-// form it belongs to, which gives Tab and Shift+Tab in the controls' z-order (the tab order), and
-// Space and Enter on the focused control; the arrow keys on a focused radio button are the layer's,
-// and the dialog manager never sees them.
+// The keyboard on Win32: the keys the layer gives a meaning to on the focused control's kind
+// (events::Reported) are reported and go no further; every other message of the program's loops
+// passes the dialog manager of the form it belongs to, which gives Tab and Shift+Tab in the
+// controls' z-order (the tab order), Space on a button, a check box or a radio button (BN_CLICKED),
+// and the edit boxes' own keys.
 //
-// Gives: Tab, Shift+Tab, Space (BN_CLICKED), Enter (IDOK, Win32WindowEvents.cpp), the arrows on a
-// radio button. Not given: accelerator keys.
+// Gives: Enter on a push button and the arrows on a radio button, reported; Tab, Shift+Tab, Space,
+// the edit boxes' keys. Not given: accelerator keys.
 #include "Win32Driver.h"
 
 namespace {
 
-bool ArrowOf(WPARAM key, ui::events::Key &arrow)
+bool KeyOf(WPARAM vk, ui::events::Key &key)
 {
-    switch (key) {
+    switch (vk) {
+    case VK_RETURN:
+        key = ui::events::Key::enter;
+        return true;
     case VK_UP:
-        arrow = ui::events::Key::up;
+        key = ui::events::Key::up;
         return true;
     case VK_DOWN:
-        arrow = ui::events::Key::down;
+        key = ui::events::Key::down;
         return true;
     case VK_LEFT:
-        arrow = ui::events::Key::left;
+        key = ui::events::Key::left;
         return true;
     case VK_RIGHT:
-        arrow = ui::events::Key::right;
+        key = ui::events::Key::right;
         return true;
     default:
         return false;
@@ -35,11 +39,11 @@ namespace win32 {
 
 void DispatchLoopMessage(MSG &message)
 {
-    ui::events::Key arrow = ui::events::Key::up;
-    if (message.message == WM_KEYDOWN && ArrowOf(message.wParam, arrow)) {
+    ui::events::Key key = ui::events::Key::enter;
+    if (message.message == WM_KEYDOWN && KeyOf(message.wParam, key)) {
         const ui::driver::Control *control = ControlOf(message.hwnd);
-        if (control != nullptr && control->kind == ui::driver::ControlKind::radio) {
-            ui::events::KeyPressed(control->handle, arrow);
+        if (control != nullptr && ui::events::Reported(control->kind, key)) {
+            ui::events::KeyPressed(control->handle, key);
             return;
         }
     }

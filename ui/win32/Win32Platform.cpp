@@ -4,8 +4,8 @@
 // Gives: the application's window that owns every form, shown from the start (before the first
 // form is made, so that the task bar shows its button at once), titled with the application's title
 // and with the icon MAINICON: its button brings the box that takes input or else the main form to
-// the front, restores a minimized main form, and asks the main form to close from the button's
-// menu; the named mutex that marks the program as running while the application lives (the
+// the front, restores a minimized main form, and asks the program to close from the button's
+// menu (events::applicationclose); the named mutex that marks the program as running while the application lives (the
 // uninstaller refuses to remove a running game); Process over the thread's queue, counting the
 // input Wine has not handed out yet; the performance counter's milliseconds. Not given: desktop
 // entries (the task bar takes the program's own icon and title).
@@ -47,9 +47,8 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
         }
         break;
     case WM_CLOSE:
-        // Close from the button's menu is the main form's close; the layer decides.
-        if (mainwindow != nullptr)
-            ui::events::CloseAsked(mainwindow->handle);
+        // Close from the button's menu is the program's; the layer decides what it closes.
+        ui::events::CloseAsked(ui::events::applicationclose);
         return 0;
     case WM_ENTERIDLE:
         // The loop of a box that has no form of its own.

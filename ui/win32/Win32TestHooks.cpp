@@ -166,8 +166,6 @@ void ClickOk(ui::driver::Box *box)
     PostClick(ok, TMouseButton::mbLeft, r.right / 2, r.bottom / 2);
 }
 
-bool LastResortOpen() { return win32::LastResortWindow() != nullptr; }
-
 void CloseLastResort()
 {
     if (HWND box = win32::LastResortWindow())

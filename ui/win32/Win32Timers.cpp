@@ -75,6 +75,8 @@ void DestroyTimer(Timer *timer)
 
 void StartTimer(Timer *timer, int milliseconds)
 {
+    if (timer == nullptr)
+        return;
     StopTimer(timer);
     const UINT_PTR id = ++lastid;
     if (SetTimer(TimerWindow(), id, static_cast<UINT>(milliseconds), nullptr) == 0)
@@ -84,7 +86,7 @@ void StartTimer(Timer *timer, int milliseconds)
 
 void StopTimer(Timer *timer)
 {
-    if (timer->id == 0)
+    if (timer == nullptr || timer->id == 0)
         return;
     KillTimer(TimerWindow(), timer->id);
     timer->id = 0;

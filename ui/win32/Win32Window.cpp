@@ -3,10 +3,11 @@
 // place and outer size; its window procedure is in Win32WindowEvents.cpp.
 //
 // Gives: the window class of each form colour with the icon MAINICON, the font, the caption, show
-// and hide (the focus given to the control that had it), the client size made exact, the outer
-// bounds, painting at once, input blocked and unblocked (EnableWindow, the focus kept for later),
-// the tab order (the controls' z-order, which the dialog manager follows). Not given: a per-monitor
-// scale (the program is DPI-unaware: Windows scales the designed 96 DPI window).
+// and hide (shown, the control SetFocus named while it was hidden takes the focus), the client size
+// made exact, the outer bounds, painting at once, input blocked and unblocked (EnableWindow), the
+// tab order (the controls' z-order, which the dialog manager follows); no focus of its own. Not
+// given: a per-monitor scale (the program is DPI-unaware: Windows scales the designed 96 DPI
+// window).
 #include "Win32Driver.h"
 
 #include <map>
@@ -121,27 +122,45 @@ void DestroyWindow(Window *window)
 
 void ShowWindow(Window *window, bool shown)
 {
+    if (window == nullptr)
+        return;
     if (!shown) {
         ::ShowWindow(window->hwnd, SW_HIDE);
         return;
     }
     ::ShowWindow(window->hwnd, SW_SHOW);
     SetForegroundWindow(window->hwnd);
-    if (window->lastfocus != nullptr && GetFocus() == nullptr && IsWindowEnabled(window->hwnd))
-        ::SetFocus(window->lastfocus);
+    // What SetFocus asked while the window was hidden, which Windows cannot give a hidden window.
+    if (Control *control = win32::ControlOf(window->pendingfocus))
+        SetFocus(control);
+    window->pendingfocus = nullptr;
     UpdateWindow(window->hwnd);
 }
 
-bool WindowShown(const Window *window) { return IsWindowVisible(window->hwnd) != FALSE; }
+bool WindowShown(const Window *window)
+{
+    return window != nullptr && IsWindowVisible(window->hwnd) != FALSE;
+}
 
-std::string WindowCaption(const Window *window) { return win32::WindowText(window->hwnd); }
+std::string WindowCaption(const Window *window)
+{
+    return window != nullptr ? win32::WindowText(window->hwnd) : std::string();
+}
 
-int ClientWidth(const Window *window) { return static_cast<int>(ClientRect(window).right); }
+int ClientWidth(const Window *window)
+{
+    return window != nullptr ? static_cast<int>(ClientRect(window).right) : 0;
+}
 
-int ClientHeight(const Window *window) { return static_cast<int>(ClientRect(window).bottom); }
+int ClientHeight(const Window *window)
+{
+    return window != nullptr ? static_cast<int>(ClientRect(window).bottom) : 0;
+}
 
 void SetClientSize(Window *window, int width, int height)
 {
+    if (window == nullptr)
+        return;
     window->exactsize = true;
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window->hwnd, GWL_STYLE)),
@@ -163,6 +182,8 @@ void SetClientSize(Window *window, int width, int height)
 
 TRect WindowBounds(const Window *window)
 {
+    if (window == nullptr)
+        return TRect{};
     RECT outer;
     GetWindowRect(window->hwnd, &outer);
     return TRect{outer.left, outer.top, outer.right, outer.bottom};
@@ -170,34 +191,37 @@ TRect WindowBounds(const Window *window)
 
 void RepaintWindow(Window *window)
 {
+    if (window == nullptr)
+        return;
     RedrawWindow(window->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void EnableInput(Window *window, bool enabled)
 {
-    if (!enabled) {
-        // A window that is disabled loses the keyboard focus: the control that had it gets it
-        // back when the window is activated again.
-        if (win32::ControlOf(GetFocus()) != nullptr && GetParent(GetFocus()) == window->hwnd)
-            window->lastfocus = GetFocus();
-    }
+    if (window == nullptr)
+        return;
     EnableWindow(window->hwnd, enabled ? TRUE : FALSE);
 }
 
-bool InputEnabled(const Window *window) { return IsWindowEnabled(window->hwnd) != FALSE; }
+bool InputEnabled(const Window *window)
+{
+    return window != nullptr && IsWindowEnabled(window->hwnd) != FALSE;
+}
 
 void SetTabOrder(Window *window, const std::vector<Control *> &order)
 {
+    if (window == nullptr)
+        return;
     // The dialog manager goes through the children in their z-order: the controls Tab visits
     // last of all, in their order, each with a group of its own (the layer keeps the radio
     // group, and the arrows on a radio button are the layer's).
     HWND after = HWND_BOTTOM;
-    for (Control *control : order) {
+    for (const Control *control : order) {
+        if (control == nullptr)
+            continue;
         SetWindowPos(control->hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = control->hwnd;
     }
-    if (!order.empty())
-        window->lastfocus = order.front()->hwnd;
 }
 
 }

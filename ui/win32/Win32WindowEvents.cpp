@@ -4,11 +4,13 @@
 // Gives: paint (events::Paint on the paint's device context), resize, presses on the form's free
 // area (the window takes the mouse until the last button is up, so that a release outside the
 // window comes too, with coordinates negative left of or above the client area), releases, the
-// loss of the mouse, the controls' clicks (BN_CLICKED) and Enter on the focused control (IDOK
-// through the dialog manager), the close asked for (WM_CLOSE), labels, check box and radio buttons
-// on the form's colour with read-only edit boxes kept white, the focus given back when the form is
-// activated, the smallest size SetClientSize asks for, the main form minimized to the application's
-// button, the idle moments of the loops of the boxes it owns.
+// loss of the mouse, the controls' clicks (BN_CLICKED), the close asked for (WM_CLOSE), labels,
+// check box and radio buttons on the form's colour with read-only edit boxes kept white, the
+// smallest size SetClientSize asks for, the main form minimized to the application's button, the
+// idle moments of the loops of the boxes it owns. Of the focus only what Windows leaves to the
+// window: activated again (Alt+Tab, the task bar, a box gone), it gives the focus to the top-level
+// window itself, so the control that had it when the window was left has it back, as a dialog's
+// does.
 #include "Win32Driver.h"
 
 #include <windowsx.h>
@@ -56,19 +58,11 @@ void Released(ui::driver::Window &window, TMouseButton button, WPARAM keys, LPAR
                          GET_Y_LPARAM(position));
 }
 
-void Command(const ui::driver::Window &window, WPARAM wparam, LPARAM lparam)
+void Command(WPARAM wparam, LPARAM lparam)
 {
-    if (lparam == 0) {
-        // Enter through the dialog manager, with the focus on a control that is not a default
-        // push button.
-        if (LOWORD(wparam) != IDOK)
-            return;
-        const ui::driver::Control *focused = win32::ControlOf(GetFocus());
-        if (focused != nullptr && focused->window == &window)
-            ui::events::KeyPressed(focused->handle, ui::events::Key::enter);
-        return;
-    }
-    if (HIWORD(wparam) != BN_CLICKED)
+    // The dialog manager's IDOK and IDCANCEL (Enter and Escape) come without a control: Enter is
+    // reported where it is the layer's before the dialog manager sees it (Win32Keyboard.cpp).
+    if (lparam == 0 || HIWORD(wparam) != BN_CLICKED)
         return;
     if (const ui::driver::Control *control = win32::ControlOf(reinterpret_cast<HWND>(lparam)))
         ui::events::Clicked(control->handle);
@@ -86,12 +80,6 @@ LRESULT ControlColour(const ui::driver::Window &window, WPARAM wparam, LPARAM lp
     }
     SetBkColor(dc, static_cast<COLORREF>(window.color));
     return reinterpret_cast<LRESULT>(window.background);
-}
-
-void GiveFocusBack(const ui::driver::Window &window)
-{
-    if (window.lastfocus != nullptr && IsWindow(window.lastfocus))
-        SetFocus(window.lastfocus);
 }
 
 } // namespace
@@ -143,25 +131,28 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
             ui::events::CaptureLost(window->handle);
         return 0;
     case WM_COMMAND:
-        Command(*window, wparam, lparam);
+        Command(wparam, lparam);
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return ControlColour(*window, wparam, lparam);
-    case WM_ACTIVATE:
-        // The focus goes back to the control that had it when the form was left (a box, another
-        // window), as a dialog's does.
+    case WM_ACTIVATE: {
+        // Windows' own part of the focus, which it leaves to the window.
         if (LOWORD(wparam) == WA_INACTIVE) {
             const ui::driver::Control *focused = ControlOf(GetFocus());
-            if (focused != nullptr && focused->window == window)
-                window->lastfocus = focused->hwnd;
+            window->focusatleave = focused != nullptr && focused->window == window ? focused->hwnd
+                                                                                  : nullptr;
             return 0;
         }
-        GiveFocusBack(*window);
-        return 0;
-    case WM_SETFOCUS:
-        GiveFocusBack(*window);
-        return 0;
+        const ui::driver::Control *left = ControlOf(window->focusatleave);
+        window->focusatleave = nullptr;
+        const bool minimized = HIWORD(wparam) != 0;
+        if (left != nullptr && left->window == window && !minimized && IsWindowEnabled(hwnd)) {
+            SetFocus(left->hwnd);
+            return 0;
+        }
+        break;
+    }
     case WM_GETMINMAXINFO:
         // The client area the program asks for, however small; a user's drag keeps the system's
         // smallest window.
