@@ -19,7 +19,8 @@
 //   - Errors: Make* throw std::runtime_error when the platform cannot make the object; nothing else
 //     here throws, except where memory runs out.
 //   - Null: Destroy*, CloseBox and the other calls that take an object take null, and then do
-//     nothing (return false, 0 or an empty text where they answer).
+//     nothing (return false, 0 or an empty text where they answer); MakeControl on a null window
+//     throws std::runtime_error.
 //   - When events come: ShowWindow, SetClientSize and RepaintWindow may report Resized and Paint
 //     before they return (Qt, Win32) or later, from Process (the web); the layer expects either.
 //     RepaintControl and RepaintWindow may let the platform show the picture (the web yields to the
@@ -139,10 +140,12 @@ void SetTabStop(Control *control, bool stop);
 // Whether the control has the keyboard now: not while a box, another window or another program has
 // it.
 bool Focused(const Control *control);
-// Gives the control the keyboard focus as Tab gives it: an edit box's whole text is selected, so
-// that the first key typed replaces it. The layer chooses the first focus and gives it back after
-// the boxes; a driver gives no focus of its own (beyond what its platform does when a window comes
-// back to the front).
+// Gives the control the keyboard focus as Tab gives it: an edit box's whole text is selected when
+// the focus arrives, so that the first key typed replaces it. On a window not shown yet, the focus
+// arrives when it is shown. The layer chooses the first focus and gives it back after the boxes; a
+// driver gives no focus of its own, except that where the platform leaves the focus on a window
+// itself when it comes back to the front (Alt+Tab, the task bar), the driver gives it back to the
+// control that had it when the window was left.
 void SetFocus(Control *control);
 TRect ControlBounds(const Control *control);
 // Paints the control now, as the platform shows it.
@@ -180,8 +183,8 @@ void EnableBox(Box *box, bool enabled);
 void RaiseBox(Box *box);
 // The last resort when even the exception box cannot be made: a box with the text "Out of
 // memory.", the application's title (made at Start, while there was memory) and the stop icon,
-// made without allocating where the platform can; elsewhere as near as it comes, down to a line on
-// the standard error. As ShowBox: it returns at once where the platform can, and the layer's loop
+// made without allocating where the platform can; where even showing it needs memory (Qt), it shows
+// as soon as it can, and the standard error has the line meanwhile. As ShowBox: it returns at once where the platform can, and the layer's loop
 // runs until events::BoxAnswered(lastresortbox, ...) comes; where the platform's box runs a loop of
 // its own, it returns once the box is closed, having reported the answer (and LoopIdle whenever
 // that loop ran dry).
@@ -221,8 +224,9 @@ void Pressed(Handle target, TMouseButton button) noexcept;
 // area (negative left of or above it). Also outside the window, where the platform keeps sending
 // the pointer to the window a button went down on.
 void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y) noexcept;
-// The platform took the pointer from the form between a press and its release (another window or
-// the window manager grabbed it, the window went): reported whenever the platform says so.
+// The platform took the pointer from the form between a press and its release (a modal window
+// opened over it, another window or the window manager grabbed it, the window went): reported
+// whenever the platform says so.
 void CaptureLost(Handle form) noexcept;
 // A control was clicked: with the mouse, or with Space. A radio button or check box has changed
 // state already.
