@@ -6,7 +6,8 @@ Usage: tools/mutate-layer.py [PRESET] [NAME...]
 PRESET is a configured build preset (headless unless given: the one platform that keeps none of
 the layer's rules); NAME picks mutations by name (all unless given). For each mutation the source
 file is changed, the tree built and its tests run, and the file put back, whatever happens; the
-last lines name, for each mutation, the tests that failed. Exits 1 if any mutation survived."""
+last lines name, for each mutation, the tests that failed (the soaks left out). Exits 1 if any
+mutation survived."""
 import os
 import re
 import subprocess
@@ -76,7 +77,9 @@ def run(command, cwd=ROOT):
 
 def failed_tests(preset):
     tree = os.path.join(ROOT, 'build', preset)
-    done = run(['ctest', '--test-dir', tree, '-j', str(os.cpu_count() or 2), '--timeout', '120'])
+    # The soaks measure memory over minutes and prove no rule of the layer's: left out.
+    done = run(['ctest', '--test-dir', tree, '-j', str(os.cpu_count() or 2), '--timeout', '120',
+                '-LE', 'soak'])
     return re.findall(r'^\s*\d+ - (\S+) \(', done.stdout, re.M)
 
 
