@@ -29,9 +29,8 @@ void __verbose_terminate_handler()
         std::fputs("terminate called without an active exception\n", stderr);
         std::abort();
     }
-    const char *name = type->name();
     std::fputs("terminate called after throwing an instance of '", stderr);
-    std::fputs(name[0] == '*' ? name + 1 : name, stderr);
+    std::fputs(type->name(), stderr);
     std::fputs("'\n", stderr);
     try {
         throw;
