@@ -8,8 +8,9 @@
 #
 # The program's libraries and the program take it (ui/, ui/win32/, window/); the engine does not:
 # its search keeps the build type's speed-optimised flags and is linked as compiled, outside the
-# link-time optimisation (engine/CMakeLists.txt). What the C++ library adds to the program is in
-# ui/win32/Win32Terminate.cpp; bench/win32/exe_size.sh prints the stripped program's size.
+# link-time optimisation (engine/CMakeLists.txt). With it, the program's std::terminate report
+# leaves the C++ library's demangler out (ui/win32/Win32Terminate.cpp). bench/win32/exe_size.sh
+# prints the stripped program's size.
 if(TAMLO_UI STREQUAL "win32" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(tamlo_small_default ON)
 else()
