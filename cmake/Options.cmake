@@ -5,10 +5,13 @@
 #
 #   target_link_libraries(NAME PRIVATE tamlo_options)
 #
-# Third-party code built in the tree (GoogleTest in a cross build) links none of them.
+# Third-party code built in the tree (GoogleTest in a cross build) links none of them. The Windows
+# program's size options (cmake/Size.cmake) are not among them: tamlo_small(NAME) gives them to the
+# program and its libraries, and not to the engine.
 include(${CMAKE_CURRENT_LIST_DIR}/Warnings.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Size.cmake)
 
 add_library(tamlo_options INTERFACE)
 target_link_libraries(tamlo_options INTERFACE tamlo_warnings tamlo_sanitizers tamlo_hardening)

@@ -46,7 +46,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamlo.nsi.in ${PROJECT_BINARY_
 add_custom_command(
   OUTPUT ${TAMLO_STAGE_DIR}/tamlo.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tamlo> ${TAMLO_STAGE_DIR}/tamlo.exe
-  COMMAND ${CMAKE_STRIP} --strip-unneeded ${TAMLO_STAGE_DIR}/tamlo.exe
+  COMMAND ${CMAKE_STRIP} --strip-all ${TAMLO_STAGE_DIR}/tamlo.exe
   DEPENDS tamlo
   COMMENT "Staging the stripped tamlo.exe for the Windows packages"
   VERBATIM)

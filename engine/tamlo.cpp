@@ -47,10 +47,23 @@ const char *tamlo_internal::sourcename(const char *path) {
   return name;
 }
 
+// The report is written piece by piece, the line number by hand: printf would bring the C
+// runtime's whole formatter (floating point included) into the Windows program for this one line.
 void tamlo_internal::checkfailed(const char *expression, const char *file, int line,
                                  const char *function) {
-  std::fprintf(stderr, "%s:%d: %s: Assertion `%s' failed.\n", sourcename(file), line, function,
-               expression);
+  char number[16];  // line in decimal, filled from the end
+  char *digits = number + sizeof number;
+  *--digits = '\0';
+  unsigned long magnitude = line < 0 ? 0UL - static_cast<unsigned long>(line)
+                                     : static_cast<unsigned long>(line);
+  do {
+    *--digits = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (line < 0) *--digits = '-';
+  const char *const parts[] = {sourcename(file), ":", digits, ": ", function, ": Assertion `",
+                               expression, "' failed.\n"};
+  for (const char *part : parts) std::fputs(part, stderr);
   std::fflush(stderr);
   std::abort();
 }

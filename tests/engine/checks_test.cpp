@@ -24,13 +24,14 @@ void searching() {
 }
 
 // The whole of a failed check's report: "tamlo.cpp:LINE: FUNCTION: Assertion `EXPRESSION' failed."
-// and the end of the line, "\r\n" where stderr is a text stream that writes it so. Compared as plain
-// text, since gtest's regular expressions differ between platforms and the expressions hold
-// characters special to them.
+// and the end of the line, "\r\n" where stderr is a text stream that writes it so; LINE any number,
+// or the given one. Compared as plain text, since gtest's regular expressions differ between
+// platforms and the expressions hold characters special to them.
 class CheckReport : public ::testing::MatcherInterface<const std::string &> {
  public:
-  CheckReport(std::string file, std::string function, std::string expression)
-      : file_(std::move(file)), function_(std::move(function)), expression_(std::move(expression)) {}
+  CheckReport(std::string file, std::string function, std::string expression, std::string line)
+      : file_(std::move(file)), function_(std::move(function)), expression_(std::move(expression)),
+        line_(std::move(line)) {}
 
   bool MatchAndExplain(const std::string &text,
                        ::testing::MatchResultListener * /*listener*/) const override {
@@ -39,23 +40,24 @@ class CheckReport : public ::testing::MatcherInterface<const std::string &> {
     std::size_t digits = head.size();
     while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
     if (digits == head.size()) return false;
+    if (!line_.empty() && text.compare(head.size(), digits - head.size(), line_) != 0) return false;
     std::string rest = text.substr(digits);
     std::string body = ": " + function_ + ": Assertion `" + expression_ + "' failed.";
     return rest == body + "\n" || rest == body + "\r\n";
   }
 
   void DescribeTo(std::ostream *os) const override {
-    *os << "is \"" << file_ << ":LINE: " << function_ << ": Assertion `" << expression_
-        << "' failed.\" and a line end";
+    *os << "is \"" << file_ << ":" << (line_.empty() ? "LINE" : line_) << ": " << function_
+        << ": Assertion `" << expression_ << "' failed.\" and a line end";
   }
 
  private:
-  std::string file_, function_, expression_;
+  std::string file_, function_, expression_, line_;
 };
 
 ::testing::Matcher<const std::string &> isreport(const char *file, const char *function,
-                                                 const char *expression) {
-  return ::testing::MakeMatcher(new CheckReport(file, function, expression));
+                                                 const char *expression, const char *line = "") {
+  return ::testing::MakeMatcher(new CheckReport(file, function, expression, line));
 }
 
 class FailedCheck : public EngineTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -149,6 +151,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"BackslashLast", "C:/src/tamlo/engine\\tamlo.cpp"},
                       PathCase{"SlashLast", "C:\\src\\tamlo\\engine/tamlo.cpp"},
                       PathCase{"Relative", "..\\engine\\tamlo.cpp"}),
+    ByName());
+
+struct LineCase {
+  const char *name;
+  int line;
+  const char *digits;  // the line as the report writes it
+};
+
+class ReportedLine : public EngineTest, public ::testing::WithParamInterface<LineCase> {};
+
+// The line number in full, whatever its length: one digit, a power of ten, the largest int.
+TEST_P(ReportedLine, IsTheLineInDecimal) {
+  const LineCase &c = GetParam();
+  EXPECT_DEATH(ti::checkfailed("level >= 1", "engine/tamlo.cpp", c.line, "computermove"),
+               isreport("tamlo.cpp", "computermove", "level >= 1", c.digits));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReportedLine,
+    ::testing::Values(LineCase{"Zero", 0, "0"}, LineCase{"One", 1, "1"}, LineCase{"Nine", 9, "9"},
+                      LineCase{"Ten", 10, "10"}, LineCase{"FortyTwo", 42, "42"},
+                      LineCase{"Thousand", 1000, "1000"}, LineCase{"Odd", 90817, "90817"},
+                      LineCase{"LargestInt", 2147483647, "2147483647"}),
     ByName());
 
 struct Range {
