@@ -46,10 +46,11 @@ class LinkedProgram(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         names = set(run.stdout.split())
         # The loop; a handler, which reaches a box; the dispatch, which reaches handlers only
-        # through indirect calls; the timer's tick, through the window's handler.
+        # through indirect calls; the window's timer handler, which the tick reaches only through
+        # the dispatch (the tick itself is inlined into the loop).
         for reaching in ('main', '_ZN2ui6driver7ProcessEi', '_ZN2ui4loop4TurnEi',
                          '_ZN6TForm112Button1ClickEP7TObject', '_ZN2ui8DispatchENS_10HandlerRefE',
-                         '_ZN6TTimer4TickEv'):
+                         '_ZN6TForm111Timer1TimerEP7TObject'):
             self.assertIn(reaching, names)
         for not_reaching in ('malloc', 'free', 'asyncify_start_unwind'):
             self.assertNotIn(not_reaching, names)
