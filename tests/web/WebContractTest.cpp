@@ -22,6 +22,9 @@
 
 extern "C" {
 EM_JS(int, tamlo_test_shown, (long box), { return TamloLayer.boxShown(box) ? 1 : 0; });
+// A real key (as the test hooks' Key numbers them) wherever the focus is.
+EM_ASYNC_JS(void, tamlo_test_key_where_the_focus_is, (int key),
+            { await TamloTest.pressKeyWhereTheFocusIs(key); });
 
 // Notes the keys the page queues for the program and whether the browser's handling of each
 // keydown was suppressed, from now on.
@@ -317,6 +320,47 @@ TEST(WebBoxes, ABoxStaysAboveTheBoxItOpenedOverAndTheFormsShownAfter)
     EXPECT_EQ(inneroverouter, 1) << "the outer box covers the inner one";
     EXPECT_EQ(innerovercover, 1) << "a form shown later covers the inner box";
     EXPECT_EQ(outerovercover, 1) << "a form shown later covers the outer box";
+}
+
+// The keyboard is the box's the layer raises: once the inner box is closed by a real Enter, the
+// next real Enter closes the outer box, and so does Space on its focused button.
+TEST(WebBoxes, TheBoxTheLayerRaisesHasTheKeyboard)
+{
+    for (const ui::testhooks::Key key : {ui::testhooks::Key::enter, ui::testhooks::Key::space}) {
+        SCOPED_TRACE(key == ui::testhooks::Key::enter ? "Enter" : "Space");
+        KindsForm form;
+        bool inneropened = false, innerpressed = false, innerclosed = false, pressed = false;
+        int after = 0;
+        TTimer opener, presser;
+        opener.OnTimer = [&](TObject *) {
+            if (inneropened || ui::testhooks::OpenBoxes().size() != 1)
+                return;
+            inneropened = true;
+            ui::MessageBox(&form, "The inner box", "Inner");
+            innerclosed = true;
+        };
+        presser.OnTimer = [&](TObject *) {
+            const size_t open = ui::testhooks::OpenBoxes().size();
+            if (open == 2 && !innerpressed) {
+                innerpressed = true;
+                tamlo_test_key_where_the_focus_is(static_cast<int>(key));
+            } else if (open == 1 && innerclosed && !pressed) {
+                pressed = true;
+                tamlo_test_key_where_the_focus_is(static_cast<int>(key));
+            } else if (open == 1 && pressed && ++after == 10) {
+                // Ten ticks after the key, the outer box is still open: it did not have the keyboard.
+                ui::testhooks::CloseInnermostBox();
+            }
+        };
+        opener.SetInterval(5);
+        presser.SetInterval(7);
+        ui::MessageBox(&form, "The outer box", "Outer");
+        opener.SetEnabled(false);
+        presser.SetEnabled(false);
+        EXPECT_TRUE(innerclosed) << "the inner box never closed";
+        EXPECT_TRUE(pressed);
+        EXPECT_LT(after, 10) << "the raised outer box did not take the key";
+    }
 }
 
 // ---- The fallback face ----

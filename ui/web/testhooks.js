@@ -142,6 +142,9 @@ var TamloTest = (function () {
       return ask({ kind: 'key', key: key });
     },
 
+    // A real key wherever the focus is (a box's button, or nothing), as pressKey numbers them.
+    pressKeyWhereTheFocusIs: function (key) { return ask({ kind: 'key', key: key }); },
+
     // Enter on the box, where its focus is, as the user presses it.
     enterOnBox: function (h) {
       const record = TamloLayer.record(h);
