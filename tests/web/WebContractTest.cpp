@@ -427,7 +427,8 @@ TEST(WebNull, EveryCallThatTakesAnObjectTakesNullAndDoesNothing)
         const int was = tamlo_test_poison_null(handle);
         calls();
         tamlo_test_restore_null(was);
-        EXPECT_EQ(RecordState(handle), before);
+        EXPECT_EQ(RecordState(handle), before)
+            << "a call with null changed the live object whose handle null pointed at";
     };
     same(form.Handle(), [] {
         ui::driver::ShowWindow(nullptr, false);
