@@ -132,9 +132,12 @@ var TamloLayer = (function () {
     if (stops.length === 0)
       return;
     stops.sort((a, b) => a.order - b.order);
-    const at = stops.findIndex((r) => r.input === from);
-    const next = at < 0 ? (back ? stops.length - 1 : 0) : (at + (back ? stops.length - 1 : 1)) % stops.length;
-    give(stops[next].input);
+    // From the focused control's place in the order (before the first when it has none).
+    const current = records.get(controlOf(from));
+    const place = current ? current.order : -1;
+    const next = back ? stops.filter((r) => r.order < place).pop() || stops[stops.length - 1]
+                      : stops.find((r) => r.order > place) || stops[0];
+    give(next.input);
   }
 
   const layer = {
