@@ -399,7 +399,9 @@ TEST(WebFonts, TheFallbackFaceIsTheOneTheSpecNamesAtItsHeight)
         ui::driver::ShowWindow(window, true);
         const double drawn = tamlo_test_caption_width(label.handle);
         const double expected = tamlo_test_text_width(fallback.face, std::abs(fallback.height), text);
-        EXPECT_NEAR(drawn, expected, 0.5);
+        // Laid out and measured on a canvas, the same face differs by a fraction of a pixel; one
+        // pixel of size more or less is some twenty over this text.
+        EXPECT_NEAR(drawn, expected, 2.0);
         widths[at++] = expected;
         ui::driver::DestroyControl(control);
         ui::driver::DestroyWindow(window);
