@@ -1,27 +1,38 @@
 // The driver's loop primitives on the web: Process takes the page's queued events one at a time and
 // translates each into a ui::events call; with none queued and a wait asked for, it suspends in the
-// one wait (ASYNCIFY) until the page queues one. The program's loop, the boxes' nested loops and the
-// test hooks all come through here, so only this resumes the one C++ stack.
+// page's wait (ASYNCIFY) until the page queues one. The program's loop, the boxes' nested loops and
+// the test hooks all come through here for the page's events.
 //
 // Gives: presses and releases (any button; the release after a press on the form's free area also
 // outside the page, by pointer capture), capture lost, clicks of buttons, check boxes and radio
-// buttons (mouse and Space), Enter and the arrows on them, paints, resizes, timer ticks, box
-// answers. Not given: a close button (the page has none).
+// buttons (mouse and Space), the keys events::Reported names on each kind of control, paints,
+// resizes, timer ticks, box answers (the box of last resort's too, which is taken down here). Not
+// given: a close button (the page has none).
 #include "WebPage.h"
 
 #include <emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
 // An event as the page queued it (layer.js): kind, target handle, then the kind's own values.
 struct Event {
     int kind;
-    int target;
+    ui::Handle target;
     int button; // a mouse button (0 left, 1 middle, 2 right), a key, or a box's answer (1 OK)
     int shift;
     int x;
     int y;
 };
+
+// The page writes the event as six 32-bit words (tamlo_take), as a handle is passed to and from the
+// page; a Handle of another size would need another layout there.
+static_assert(sizeof(ui::Handle) == sizeof(std::int32_t) && sizeof(Event::target) == sizeof(ui::Handle),
+              "the page writes a handle as 32 bits");
+static_assert(offsetof(Event, target) == 4 && offsetof(Event, y) == 20 && sizeof(Event) == 24,
+              "the page writes the event as six 32-bit words");
 
 enum Kind {
     tick = 1,
@@ -99,10 +110,13 @@ void Translate(const Event &event)
         ui::events::Resized(target);
         break;
     case answer:
-        if (target < 0)
-            web::LastResortAnswered(target);
-        else
+        // The box of last resort goes once answered, with OK whatever key closed it.
+        if (target == ui::events::lastresortbox) {
+            web::tamlo_close_last_resort(target);
+            ui::events::BoxAnswered(target, true);
+        } else {
             ui::events::BoxAnswered(target, event.button != 0);
+        }
         break;
     default:
         break;

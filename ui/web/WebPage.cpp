@@ -1,5 +1,6 @@
 // The calls into the page's side of the driver (layer.js, TamloLayer), one small function each.
-// None of them calls back into C++: the page only queues events for the loop.
+// None of them runs the program: the page only queues events for the loop, and those that hand a
+// string back call malloc for it.
 #include "WebPage.h"
 
 #include <emscripten.h>
@@ -9,12 +10,14 @@
 
 extern "C" {
 
+EM_JS(void, tamlo_report_keys, (const char *kind, int keys),
+      { TamloLayer.reportKeys(UTF8ToString(kind), keys); });
 EM_JS(void, tamlo_make_form,
-      (long form, const char *caption, unsigned colour, const char *font, int fontsize, int left,
-       int top, int width, int height),
+      (long form, const char *caption, unsigned colour, const char *face, int fontsize,
+       const char *fallbackface, int fallbacksize, int left, int top, int width, int height),
       {
-          TamloLayer.makeForm(form, UTF8ToString(caption), colour, UTF8ToString(font), fontsize,
-                              left, top, width, height);
+          TamloLayer.makeForm(form, UTF8ToString(caption), colour, UTF8ToString(face), fontsize,
+                              UTF8ToString(fallbackface), fallbacksize, left, top, width, height);
       });
 EM_JS(void, tamlo_destroy, (long handle), { TamloLayer.destroy(handle); });
 EM_JS(void, tamlo_show_form, (long form, int show), { TamloLayer.showForm(form, show != 0); });
@@ -54,16 +57,18 @@ EM_JS(void, tamlo_make_timer, (long timer), { TamloLayer.makeTimer(timer); });
 EM_JS(void, tamlo_start_timer, (long timer, int milliseconds),
       { TamloLayer.startTimer(timer, milliseconds); });
 EM_JS(void, tamlo_stop_timer, (long timer), { TamloLayer.stopTimer(timer); });
-EM_JS(void, tamlo_make_box, (long box, const char *caption, const char *text, int cancel, int stopicon),
+EM_JS(void, tamlo_make_box,
+      (long box, const char *caption, const char *text, int cancel, int stopicon, long owner,
+       long above),
       {
           TamloLayer.makeBox(box, UTF8ToString(caption), UTF8ToString(text), cancel != 0,
-                             stopicon != 0);
+                             stopicon != 0, owner, above);
       });
 EM_JS(void, tamlo_show_box, (long box), { TamloLayer.showBox(box); });
 EM_JS(void, tamlo_raise_box, (long box), { TamloLayer.raiseBox(box); });
 EM_JS(void, tamlo_close_box, (long box), { TamloLayer.closeBox(box); });
-EM_JS(void, tamlo_show_last_resort, (long box, const char *caption),
-      { TamloLayer.showLastResort(box, UTF8ToString(caption)); });
+EM_JS(int, tamlo_show_last_resort, (long box, const char *caption),
+      { return TamloLayer.showLastResort(box, UTF8ToString(caption)) ? 1 : 0; });
 EM_JS(void, tamlo_close_last_resort, (long box), { TamloLayer.closeLastResort(box); });
 EM_JS(char *, tamlo_program_name, (),
       { return TamloLayer.cString(Module['thisProgram'] || 'tamlo'); });

@@ -2,10 +2,13 @@
 // Every record in the page is named by the layer's handle for its object; the native objects hold
 // that handle and what the page cannot give back (the designed places).
 //
-// THE RULE of this backend: nothing but the driver's Process (WebLoop.cpp) ever calls into C++ from
-// the page. The page's listeners and timers only queue events; Process takes them and, while none
-// is queued and it is asked to wait, suspends in one wait (ASYNCIFY). The layer's nested loops (a
-// box's) turn the same Process, so there is only ever one C++ stack, suspended in one place.
+// THE RULE of this backend: the page never runs the program on its own. The page's listeners and
+// timers only queue events; the driver's Process (WebLoop.cpp) takes them and, while none is queued
+// and it is asked to wait, suspends in the page's wait (ASYNCIFY). The layer's nested loops (a
+// box's, the box of last resort's) turn the same Process, and the other suspensions (a repaint's
+// frame, the test hooks' requests) are calls the program made, so there is only ever one C++ stack,
+// suspended in one place. The page calls into the module only for malloc, which never suspends: to
+// hand a string back from inside a call the program made (layer.js's cString, the test hooks' screen).
 #ifndef WEB_WEBPAGE_H
 #define WEB_WEBPAGE_H
 
@@ -42,10 +45,13 @@ struct Surface {
 
 namespace web {
 
-// The page's calls, each a small function of TamloLayer (WebPage.cpp). None calls back into C++.
+// The page's calls, each a small function of TamloLayer (WebPage.cpp). None calls back into C++ but
+// for malloc (the calls that return a string).
 extern "C" {
-void tamlo_make_form(long form, const char *caption, unsigned colour, const char *font,
-                     int fontsize, int left, int top, int width, int height);
+void tamlo_report_keys(const char *kind, int keys);
+void tamlo_make_form(long form, const char *caption, unsigned colour, const char *face,
+                     int fontsize, const char *fallbackface, int fallbacksize, int left, int top,
+                     int width, int height);
 void tamlo_destroy(long handle);
 void tamlo_show_form(long form, int show);
 int tamlo_visible(long form);
@@ -71,11 +77,12 @@ void tamlo_set_focus(long control);
 void tamlo_make_timer(long timer);
 void tamlo_start_timer(long timer, int milliseconds);
 void tamlo_stop_timer(long timer);
-void tamlo_make_box(long box, const char *caption, const char *text, int cancel, int stopicon);
+void tamlo_make_box(long box, const char *caption, const char *text, int cancel, int stopicon,
+                    long owner, long above);
 void tamlo_show_box(long box);
 void tamlo_raise_box(long box);
 void tamlo_close_box(long box);
-void tamlo_show_last_resort(long box, const char *caption);
+int tamlo_show_last_resort(long box, const char *caption);
 void tamlo_close_last_resort(long box);
 char *tamlo_program_name();
 double tamlo_now();
@@ -92,10 +99,8 @@ void Paint(ui::Handle form);
 // is memory for it.
 void MakeTitle();
 
-// The boxes of last resort open now, each named by a handle below 0 that no object of the layer
-// has: the innermost is -LastResortDepth(). Its answer (WebLoop.cpp) ends it.
-int LastResortDepth();
-void LastResortAnswered(ui::Handle box);
+// The page's name of a kind of control (WebControls.cpp).
+const char *KindName(ui::driver::ControlKind kind);
 
 }
 

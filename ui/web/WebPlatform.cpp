@@ -1,13 +1,27 @@
 // The platform on the web: the page, already set up when the program starts; the program's name is
 // the one the page gives it (Module.thisProgram).
 //
-// Gives: the program's file name, a steady clock (WebLoop.cpp). Not given: desktop entries.
+// Gives: the program's file name, a steady clock (WebLoop.cpp), the layer's table of the keys it
+// takes on each kind of control, handed to the page at the start. Not given: desktop entries.
 #include "WebPage.h"
-
 
 namespace ui::driver {
 
-void Start(int, char *[]) { web::MakeTitle(); }
+void Start(int, char *[])
+{
+    web::MakeTitle();
+    constexpr ControlKind kinds[] = {ControlKind::label, ControlKind::edit, ControlKind::button,
+                                     ControlKind::checkbox, ControlKind::radio};
+    constexpr events::Key keys[] = {events::Key::enter, events::Key::up, events::Key::down,
+                                    events::Key::left, events::Key::right};
+    for (const ControlKind kind : kinds) {
+        int reported = 0;
+        for (const events::Key key : keys)
+            if (events::Reported(kind, key))
+                reported |= 1 << static_cast<int>(key);
+        web::tamlo_report_keys(web::KindName(kind), reported);
+    }
+}
 
 void Stop() {}
 

@@ -129,9 +129,7 @@ void PressOk(ui::driver::Box *box) { tamlo_test_enter_on_box(box->handle); }
 // A real click, which the browser does not let through to a box that is inert.
 void ClickOk(ui::driver::Box *box) { tamlo_test_click_ok(box->handle); }
 
-bool LastResortOpen() { return web::LastResortDepth() > 0; }
-
-void CloseLastResort() { tamlo_test_enter_on_box(-web::LastResortDepth()); }
+void CloseLastResort() { tamlo_test_enter_on_box(ui::events::lastresortbox); }
 
 void LetPlatformDeliver() { tamlo_test_deliver(); }
 

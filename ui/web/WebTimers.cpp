@@ -1,6 +1,6 @@
-// The timers on the web: an interval of the page's, whose ticks the page queues for the loop, once
-// at most until the loop has taken the last one; stopping or starting it afresh takes back a tick
-// still queued.
+// The timers on the web: an interval of the page's, each of whose periods the page queues as a tick
+// for the loop; stopping or starting it afresh takes back the ticks still queued, so that none of
+// the old period arrives after.
 //
 // Gives: start with a period, stop. Not given: periods below the browser's own smallest (4 ms once
 // timers nest).
@@ -17,12 +17,22 @@ Timer *MakeTimer(Handle handle)
 
 void DestroyTimer(Timer *timer)
 {
+    if (timer == nullptr)
+        return;
     web::tamlo_destroy(timer->handle);
     delete timer;
 }
 
-void StartTimer(Timer *timer, int milliseconds) { web::tamlo_start_timer(timer->handle, milliseconds); }
+void StartTimer(Timer *timer, int milliseconds)
+{
+    if (timer != nullptr)
+        web::tamlo_start_timer(timer->handle, milliseconds);
+}
 
-void StopTimer(Timer *timer) { web::tamlo_stop_timer(timer->handle); }
+void StopTimer(Timer *timer)
+{
+    if (timer != nullptr)
+        web::tamlo_stop_timer(timer->handle);
+}
 
 }

@@ -2,14 +2,21 @@
 // the queue of events that the driver's Process (WebLoop.cpp) takes. Every record is named by the
 // form layer's handle for its object.
 //
-// THE RULE: nothing here ever calls into C++. Listeners and timers only put events on the queue (a
-// timer's tick at most once until the loop has taken it) and wake the loop if it waits; the loop,
-// suspended in one wait (ASYNCIFY), is then the only thing that runs C++. Two C++ stacks suspended
-// at once would each be rewound by the other's resumption.
+// THE RULE: the page never runs the program on its own. Listeners and timers only put events on
+// the queue and wake the loop if it waits; the loop, suspended (ASYNCIFY) while it waits, is the
+// only thing that takes them and runs the program with them. The one function of the module the
+// page calls is malloc, for a string it hands back from inside a call the program made (cString);
+// malloc never suspends. Two C++ stacks suspended at once would each be rewound by the other's
+// resumption.
+//
+// What each event and key means is the layer's: the page reports what happens, and does what the
+// driver's calls say (which box and which form take input, where the focus goes, which keys the
+// program takes instead of the browser).
 var TamloLayer = (function () {
   'use strict';
 
-  // The event kinds and the keys, as WebLoop.cpp reads them.
+  // The event kinds and the keys, as WebLoop.cpp reads them (the keys in the order of the layer's
+  // events::Key).
   const TICK = 1, CLICK = 2, PRESS = 3, RELEASE = 4, LOST = 5, KEY = 6, PAINT = 7, RESIZE = 8,
     ANSWER = 9;
   const KEYS = { Enter: 0, ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4 };
@@ -17,9 +24,15 @@ var TamloLayer = (function () {
   const records = new Map(); // the layer's handle -> record
   const queue = [];
   let wake = null; // resolves the loop's wait
-  // The element a closed box gave the focus back to while its form still took no input: it takes
-  // the focus once its form takes input again.
-  let refocus = null;
+  // The keys the program takes on each kind of control, as the layer's table says (reportKeys):
+  // kind -> a bit for each key of KEYS.
+  const reported = new Map();
+  // The box of last resort while it is open: it covers the page, and nothing else takes input.
+  let lastresort = null;
+  // The fallback faces made so far: the face and its size -> the family the page named it.
+  const fallbacks = new Map();
+  // The form whose font an ownerless box takes: the main form, else the last one made.
+  let fontform = null;
 
   function post(event) {
     queue.push(event);
@@ -78,58 +91,64 @@ var TamloLayer = (function () {
     return element && element.isConnected && !element.closest('[inert], [hidden]');
   }
 
-  // Gives the element the focus when nothing on the page has it (the platform's focus, as a window
-  // shown or taking input again gets its own focus back); whether it has it then.
+  // Gives the element the focus when nothing on the page has it, as a window shown again gets its
+  // own focus back.
   function regain(element) {
     const active = document.activeElement;
     if (focusable(element) && (!active || active === document.body))
       give(element);
-    return document.activeElement === element;
   }
 
-  // The box that holds the keyboard now: the last shown that takes input, or null.
-  function holdingBox() {
-    let holder = null;
-    records.forEach((record) => {
-      if (record.kind === 'box' && record.element.isConnected && !record.element.inert &&
-          (!holder || holder.element.compareDocumentPosition(record.element) &
-                      Node.DOCUMENT_POSITION_FOLLOWING))
-        holder = record;
-    });
-    return holder;
-  }
+  // A CSS font family's name, quoted.
+  function quoted(name) { return '"' + name.replace(/["\\]/g, '\\$&') + '"'; }
 
-  // A box holds the keyboard until it closes, as a desktop box does: a key that reaches the page
-  // while the focus is outside the box (a click outside it put the focus on the page) goes to the
-  // box's buttons, and Tab goes round them, never out of the box.
-  document.addEventListener('keydown', (e) => {
-    const box = holdingBox();
-    if (!box)
-      return;
-    const buttons = box.cancel ? [box.ok, box.cancel] : [box.ok];
-    const at = buttons.indexOf(document.activeElement);
-    if (e.key === 'Tab') {
-      e.preventDefault();
-      const next = at < 0 ? 0 : (at + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length;
-      buttons[next].focus();
-    } else if (at < 0 && (e.key === 'Enter' || e.key === 'Escape')) {
-      e.preventDefault();
-      box.ok.focus();
-      box.answer(e.key === 'Enter' || !box.cancel);
+  // The family of the fallback face at the given size relative to the designed face's: a face of
+  // the system's, loaded at once so that the first caption drawn in it is drawn at its size.
+  function fallbackFamily(face, adjust) {
+    const key = face + '/' + adjust;
+    let family = fallbacks.get(key);
+    if (!family) {
+      family = 'Tamlo fallback ' + (fallbacks.size + 1);
+      fallbacks.set(key, family);
+      const font = new FontFace(family, 'local(' + quoted(face) + ')',
+                                { sizeAdjust: (adjust * 100).toFixed(3) + '%' });
+      document.fonts.add(font);
+      font.load().catch(() => {});
     }
-  }, true);
+    return family;
+  }
+
+  // Whether the program takes the key (a number of KEYS) on a control of the kind.
+  function reports(kind, key) { return ((reported.get(kind) || 0) >> key & 1) !== 0; }
+
+  // Tab and Shift+Tab on a form, as a dialog's go: round the form's tab stops in the layer's order,
+  // from the last to the first, never out of the form.
+  function tab(form, from, back) {
+    const stops = [];
+    records.forEach((r) => {
+      if (r.form === form && r.input && r.stop && r.order >= 0 && focusable(r.input))
+        stops.push(r);
+    });
+    if (stops.length === 0)
+      return;
+    stops.sort((a, b) => a.order - b.order);
+    // From the focused control's place in the order (before the first when it has none).
+    const current = records.get(controlOf(from));
+    const place = current ? current.order : -1;
+    const next = back ? stops.filter((r) => r.order < place).pop() || stops[stops.length - 1]
+                      : stops.find((r) => r.order > place) || stops[0];
+    give(next.input);
+  }
 
   const layer = {
     TICK: TICK, CLICK: CLICK, PRESS: PRESS, RELEASE: RELEASE, LOST: LOST, KEY: KEY, PAINT: PAINT,
     RESIZE: RESIZE, ANSWER: ANSWER,
 
     // The next event, the oldest first, or null.
-    take: function () {
-      const event = queue.shift() || null;
-      if (event && event.kind === TICK && records.has(event.target))
-        records.get(event.target).queued = false;
-      return event;
-    },
+    take: function () { return queue.shift() || null; },
+
+    // The layer's table of the keys it takes on a kind of control: a bit for each key of KEYS.
+    reportKeys: function (kind, keys) { reported.set(kind, keys); },
 
     // Resolves when an event is queued, or after ms milliseconds (never when ms < 0).
     wait: function (ms) {
@@ -155,12 +174,16 @@ var TamloLayer = (function () {
     },
 
     // Forms. A form is hidden until shown; it sits at its designed place with the given client
-    // size, or fills the viewport once it is the page's main form.
-    makeForm: function (h, caption, colour, font, fontsize, left, top, width, height) {
+    // size, or fills the viewport once it is the page's main form. Its font is the designed face
+    // at fontsize, where the page has it, else the fallback face at fallbacksize.
+    makeForm: function (h, caption, colour, face, fontsize, fallbackface, fallbacksize, left, top,
+                        width, height) {
       const element = document.createElement('div');
       element.className = 'tamlo-form';
       element.style.backgroundColor = css(colour);
-      element.style.fontFamily = font;
+      element.style.fontFamily = quoted(face) + ', ' +
+        (fallbackface ? quoted(fallbackFamily(fallbackface, fallbacksize / fontsize)) + ', ' : '') +
+        'sans-serif';
       element.style.fontSize = fontsize + 'px';
       element.hidden = true;
       place(element, left, top, width, height);
@@ -172,6 +195,8 @@ var TamloLayer = (function () {
         touches: new Set(), gesture: false
       };
       records.set(h, record);
+      if (!fontform || !fontform.element.classList.contains('tamlo-main'))
+        fontform = record;
       // Two fingers on the form at once are a gesture (a pinch, a two-finger tap), which is no
       // press of the layer's: the press of the first finger loses its click, and nothing more of
       // the gesture is reported until every finger has come up.
@@ -217,17 +242,24 @@ var TamloLayer = (function () {
       element.addEventListener('pointerup', release);
       element.addEventListener('lostpointercapture', () => post({ kind: LOST, target: h }));
       element.addEventListener('contextmenu', (e) => e.preventDefault());
-      // The keys the layer gives a meaning to on a push button, a check box or a radio button
-      // come to it instead of the browser (an edit box keeps its own).
+      // The keys the layer takes on the focused control's kind come to it instead of the browser;
+      // every other key keeps the browser's meaning, but for Tab, which goes round the form.
       element.addEventListener('keydown', (e) => {
+        if (e.altKey || e.ctrlKey || e.metaKey)
+          return;
+        if (e.key === 'Tab') {
+          e.preventDefault();
+          tab(record, e.target, e.shiftKey);
+          return;
+        }
         const control = controlOf(e.target);
         const target = control ? records.get(control) : null;
-        if (!target || target.kind === 'edit' || !(e.key in KEYS) || e.altKey || e.ctrlKey ||
-            e.metaKey)
+        if (!target || !(e.key in KEYS) || !reports(target.kind, KEYS[e.key]))
           return;
         e.preventDefault();
         post({ kind: KEY, target: control, button: KEYS[e.key] });
       });
+      // The control that had the focus last, as a window keeps it while it is away.
       element.addEventListener('focusin', (e) => { record.focus = e.target; });
       record.observer = new ResizeObserver(() => {
         if (element.clientWidth !== record.width || element.clientHeight !== record.height)
@@ -255,6 +287,10 @@ var TamloLayer = (function () {
         clearInterval(record.interval);
       if (record.element)
         record.element.remove();
+      if (record === lastresort)
+        lastresort = null;
+      if (record === fontform)
+        fontform = null;
       records.delete(h);
       drop(h, 0);
     },
@@ -274,6 +310,7 @@ var TamloLayer = (function () {
     fillViewport: function (h) {
       const record = records.get(h);
       record.element.classList.add('tamlo-main');
+      fontform = record;
       record.element.style.minWidth = record.designedwidth + 'px';
       record.element.style.minHeight = record.designedheight + 'px';
       document.title = record.caption;
@@ -291,15 +328,13 @@ var TamloLayer = (function () {
     clientHeight: function (h) { return records.get(h).element.clientHeight; },
     caption: function (h) { return records.get(h).caption; },
 
-    // A form or a box takes the mouse and the keyboard, or neither (inert); a form taking input
-    // again takes the focus back where a box closed over it left it.
-    setInput: function (h, enabled) {
+    // A form or a box takes the mouse and the keyboard, or neither (inert). While the box of last
+    // resort is open, nothing else takes either.
+    setInput: function (h, enabled) { records.get(h).element.inert = !enabled; },
+    takesInput: function (h) {
       const record = records.get(h);
-      record.element.inert = !enabled;
-      if (enabled && refocus && record.element.contains(refocus) && regain(refocus))
-        refocus = null;
+      return !record.element.inert && (!lastresort || lastresort === record);
     },
-    takesInput: function (h) { return !records.get(h).element.inert; },
 
     // Painting: the canvas takes the client size; the layer fills it, at whole pixels only.
     beginPaint: function (h) {
@@ -405,7 +440,8 @@ var TamloLayer = (function () {
       const input = records.get(h).input;
       return input !== null && document.activeElement === input;
     },
-    // A control of a form that does not show or take input yet has the focus once it does.
+    // Given as Tab gives it. A control of a form that does not show yet is the form's focus, which
+    // it has once the form shows.
     setFocus: function (h) {
       const record = records.get(h);
       if (!record.input)
@@ -415,33 +451,35 @@ var TamloLayer = (function () {
         give(record.input);
     },
 
-    // Timers: each tick is queued once at most until the loop takes it, and a tick queued before
-    // the timer stopped or started afresh is taken back.
-    makeTimer: function (h) { records.set(h, { kind: 'timer', interval: 0, queued: false }); },
+    // Timers: each period's end is queued as a tick, and the ticks still queued when the timer
+    // stops or starts afresh are taken back (how many a timer is owed is the layer's).
+    makeTimer: function (h) { records.set(h, { kind: 'timer', interval: 0 }); },
     stopTimer: function (h) {
       const record = records.get(h);
       if (record.interval)
         clearInterval(record.interval);
       record.interval = 0;
-      record.queued = false;
       drop(h, TICK);
     },
     startTimer: function (h, ms) {
       this.stopTimer(h);
-      const record = records.get(h);
-      record.interval = setInterval(() => {
-        if (!record.queued) {
-          record.queued = true;
-          post({ kind: TICK, target: h });
-        }
-      }, ms);
+      records.get(h).interval = setInterval(() => post({ kind: TICK, target: h }), ms);
     },
 
-    // Modal boxes: caption, text, OK (the default, Enter) and Cancel, the stop icon for errors.
-    // Made apart, then shown over everything else.
-    makeBox: function (h, caption, text, cancel, stopicon) {
+    // Modal boxes: caption, text, OK (the default, Enter) and Cancel, the stop icon for errors,
+    // in the font of the form they are over (owner, else the main form). Made apart, then shown
+    // over every form, and over the box named above (0 for none) whatever is raised later.
+    makeBox: function (h, caption, text, cancel, stopicon, owner, above) {
       const element = document.createElement('div');
       element.className = 'tamlo-box-layer';
+      const font = records.get(owner) || fontform;
+      if (font) {
+        element.style.fontFamily = font.element.style.fontFamily;
+        element.style.fontSize = font.element.style.fontSize;
+      }
+      const under = records.get(above);
+      const depth = under ? under.depth + 1 : 1;
+      element.style.zIndex = depth;
       const box = document.createElement('div');
       box.className = 'tamlo-box';
       box.setAttribute('role', 'alertdialog');
@@ -478,13 +516,19 @@ var TamloLayer = (function () {
       box.appendChild(body);
       box.appendChild(buttons);
       element.appendChild(box);
-      const record = { kind: 'box', element: element, box: box, ok: ok, cancel: no, returnfocus: null };
+      const record = { kind: 'box', element: element, box: box, ok: ok, cancel: no, depth: depth };
       records.set(h, record);
       const answer = (yes) => post({ kind: ANSWER, target: h, button: yes ? 1 : 0 });
-      record.answer = answer;
       ok.addEventListener('click', () => answer(true));
       if (no)
         no.addEventListener('click', () => answer(false));
+      // The box keeps its focus where a press lands outside its buttons (on the box or on the
+      // layer over the page round it), as a desktop box keeps its own: Space, Enter and Escape then
+      // still act on it. Tab goes round its buttons.
+      element.addEventListener('mousedown', (e) => {
+        if (!e.target.closest('button'))
+          e.preventDefault();
+      });
       element.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') {
           e.preventDefault();
@@ -492,25 +536,27 @@ var TamloLayer = (function () {
         } else if (e.key === 'Escape') {
           e.preventDefault();
           answer(!no);
+        } else if (e.key === 'Tab') {
+          e.preventDefault();
+          const order = no ? [ok, no] : [ok];
+          const at = order.indexOf(document.activeElement);
+          order[at < 0 ? 0 : (at + (e.shiftKey ? order.length - 1 : 1)) % order.length].focus();
         }
       });
     },
 
+    // Shown with its OK focused, as a desktop box opens.
     showBox: function (h) {
       const record = records.get(h);
-      record.returnfocus = document.activeElement;
       document.body.appendChild(record.element);
       record.ok.focus();
     },
 
-    // The box above every other and its OK focused.
+    // The keyboard to the box, on its OK; it stays under the boxes above it.
     raiseBox: function (h) {
       const record = records.get(h);
-      if (!record.element.isConnected)
-        return;
-      if (record.element !== document.body.lastElementChild)
-        document.body.appendChild(record.element);
-      record.ok.focus();
+      if (record.element.isConnected)
+        record.ok.focus();
     },
 
     boxShown: function (h) {
@@ -518,42 +564,43 @@ var TamloLayer = (function () {
       return record !== undefined && record.element.isConnected;
     },
 
-    closeBox: function (h) {
-      const record = records.get(h);
-      if (!record)
-        return;
-      const focus = record.returnfocus;
-      const had = record.element.contains(document.activeElement);
-      this.destroy(h);
-      if (had && focus && focus.isConnected && !regain(focus))
-        refocus = focus;
-    },
+    closeBox: function (h) { this.destroy(h); },
 
-    // The box of last resort, made and shown at once; the forms and the other boxes take no input
-    // while it is open.
+    // The box of last resort, made and shown at once over every other box, covering the page: the
+    // forms and the other boxes take no input while it is open, and the focus goes back where it
+    // was once it closes, as a desktop's own box does. Where the page cannot even show it, it is
+    // answered at once; false then.
     showLastResort: function (h, caption) {
-      this.makeBox(h, caption, 'Out of memory.', false, true);
-      const record = records.get(h);
-      record.blocked = [];
-      records.forEach((other) => {
-        if ((other.kind === 'form' || other.kind === 'box') && other !== record &&
-            !other.element.inert) {
-          other.element.inert = true;
-          record.blocked.push(other);
-        }
-      });
-      this.showBox(h);
+      const before = document.activeElement;
+      try {
+        this.makeBox(h, caption, 'Out of memory.', false, true, 0, 0);
+        const record = records.get(h);
+        records.forEach((other) => {
+          if (other.kind === 'box' && other !== record)
+            record.depth = Math.max(record.depth, other.depth + 1);
+        });
+        record.element.style.zIndex = record.depth;
+        record.before = before;
+        lastresort = record;
+        this.showBox(h);
+        return true;
+      } catch (error) {
+        this.destroy(h);
+        post({ kind: ANSWER, target: h, button: 1 });
+        return false;
+      }
     },
     closeLastResort: function (h) {
       const record = records.get(h);
       if (!record)
         return;
-      record.blocked.forEach((other) => { other.element.inert = false; });
-      this.closeBox(h);
+      this.destroy(h);
+      if (record.before && focusable(record.before))
+        record.before.focus();
     },
 
     // A string for C++, in memory of malloc's that the C++ side frees; 0 when there is no memory
-    // for it.
+    // for it. Called only from inside a call of the program's, which waits for it.
     cString: function (s) {
       const size = lengthBytesUTF8(s) + 1;
       const at = _malloc(size);

@@ -1,8 +1,9 @@
 // The test hooks' side in the page (WebTestHooks.cpp): what a test needs of the browser that the
 // page cannot do itself (a screenshot, real mouse and key input) is asked of the driver that runs
 // the test page (tests/web/run_page_tests.py), through the function tamloDriver it defines in the
-// page before the page's scripts; the driver answers through TamloTest.reply. As in layer.js, nothing here calls into
-// C++: the loop awaits these promises.
+// page before the page's scripts; the driver answers through TamloTest.reply. As in layer.js, nothing
+// here runs the program: the program awaits these promises, and the one call into the module is
+// malloc, for the screen's copy that a waiting call of the program's takes (malloc never suspends).
 var TamloTest = (function () {
   'use strict';
   const pending = new Map();
@@ -140,6 +141,9 @@ var TamloTest = (function () {
         return Promise.resolve();
       return ask({ kind: 'key', key: key });
     },
+
+    // A real key wherever the focus is (a box's button, or nothing), as pressKey numbers them.
+    pressKeyWhereTheFocusIs: function (key) { return ask({ kind: 'key', key: key }); },
 
     // Enter on the box, where its focus is, as the user presses it.
     enterOnBox: function (h) {

@@ -246,16 +246,24 @@ class Page:
         self.mouse('mousePressed', x, y, button, mask)
         self.mouse('mouseReleased', x, y, button, 0)
 
-    def key(self, key):
+    def key(self, key, shift=False):
+        """A key pressed and released, with Shift held meanwhile if asked."""
         code, text = KEYS[key]
         codes = {' ': 'Space', '9': 'Digit9'}
+        modifiers = 8 if shift else 0
+        if shift:
+            self.send('Input.dispatchKeyEvent', {'type': 'rawKeyDown', 'key': 'Shift', 'code': 'ShiftLeft',
+                                                 'windowsVirtualKeyCode': 16, 'modifiers': modifiers})
         down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': codes.get(key, key),
-                'windowsVirtualKeyCode': code}
+                'windowsVirtualKeyCode': code, 'modifiers': modifiers}
         if text:
             down['text'] = text
         self.send('Input.dispatchKeyEvent', down)
         self.send('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': key, 'code': down['code'],
-                                             'windowsVirtualKeyCode': code})
+                                             'windowsVirtualKeyCode': code, 'modifiers': modifiers})
+        if shift:
+            self.send('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': 'Shift', 'code': 'ShiftLeft',
+                                                 'windowsVirtualKeyCode': 16, 'modifiers': 0})
 
     def select_all(self):
         self.send('Input.dispatchKeyEvent', {'type': 'rawKeyDown', 'key': 'a', 'code': 'KeyA',

@@ -606,19 +606,46 @@ class EveryScreen(PageCase):
                     self.assertEqual(self.blue_columns(), [3])
 
     def test_a_box_keeps_the_keyboard_after_a_click_outside_it(self):
-        inside = "!!(document.activeElement && document.activeElement.closest('[role=alertdialog]'))"
-        for keys in (('Enter',), ('Escape',), ('Tab', 'Tab', 'Tab', 'Enter'), ('Tab', 'Escape')):
+        focused = "document.activeElement && document.activeElement.closest('[role=alertdialog]') ?" \
+                  " document.activeElement.textContent : null"
+        # The keys after the click, and the button focused before the last of them.
+        cases = ((('Enter',), 'OK'), (('Escape',), 'OK'), ((' ',), 'OK'), (('Tab', 'Tab', 'Tab', 'Enter'), 'Cancel'),
+                 (('Tab', 'Escape'), 'Cancel'), (('Tab', ' '), 'Cancel'), (('Tab', 'Tab', ' '), 'OK'))
+        for keys, pressed in cases:
             with self.subTest(keys=keys):
                 self.page.click(*centre('Button2'))
                 poll(lambda: any(b['caption'] == 'About' for b in self.boxes()), 30, 'the About box')
                 self.page.click(5, HEIGHT - 5)
-                poll(lambda: not self.page.evaluate(inside), 10, 'the focus out of the box after the click')
+                # The click has been handled when the browser answers it: the focus is where it was.
+                self.assertEqual(self.page.evaluate(focused), 'OK', 'the click outside the box took its focus')
                 for key in keys[:-1]:
                     self.page.key(key)
-                    poll(lambda: self.page.evaluate(inside), 10, 'the focus back in the box after ' + key)
+                self.assertEqual(self.page.evaluate(focused), pressed, 'the focus after %r' % (keys[:-1],))
                 self.page.key(keys[-1])
-                poll(lambda: self.boxes() == [], 10, 'the box closed by ' + keys[-1])
-        self.assertEqual([c for c, _ in self.opened()], ['About'] * 4)
+                poll(lambda: self.boxes() == [], 10, 'the box closed by %r' % keys[-1])
+        self.assertEqual([c for c, _ in self.opened()], ['About'] * len(cases))
+
+    def test_tab_goes_round_the_controls_in_their_order(self):
+        # The designed tab order, Tab stopping at the checked radio button alone, then round again;
+        # Shift+Tab the other way.
+        order = ['width', 'height', 'Button1', 'message', 'firstturn', 'Button2', 'hc', 'level', 'delay']
+        focus = "document.activeElement && document.activeElement.closest('.tamlo-control') ?" \
+                " document.activeElement.closest('.tamlo-control').id : document.activeElement.tagName"
+        self.assertEqual(self.page.evaluate(focus), 'width')
+        for shift, expected in ((False, order[1:] + order[:1]), (True, list(reversed(order)))):
+            seen = []
+            for _ in expected:
+                self.page.key('Tab', shift=shift)
+                seen.append(self.page.evaluate(focus))
+            self.assertEqual(seen, expected, 'Shift+Tab' if shift else 'Tab')
+        # Tab from the last to the first, an edit box, selects its text: the first key typed
+        # replaces it.
+        self.page.key('Tab', shift=True)
+        self.assertEqual(self.page.evaluate(focus), 'delay')
+        self.page.key('Tab')
+        self.page.key('9')
+        poll(lambda: self.page.evaluate("document.getElementById('width').value") != '7', 10, 'the key typed')
+        self.assertEqual(self.page.evaluate("document.getElementById('width').value"), '9')
 
     def test_two_fingers_play_nothing(self):
         x0, y0 = column_x(1), 300
