@@ -54,15 +54,27 @@ Handle FocusedControl()
 }
 
 // Every form and every box takes input as the stack says: the forms when no box is open, the
-// innermost box alone otherwise.
+// innermost box alone otherwise, and none of them while the box of last resort is open.
 void Block()
 {
-    const bool any = !Stack().empty();
+    const bool any = !Stack().empty() || lastresortopen;
     for (TForm *form : Forms())
         driver::EnableInput(form->NativeWindow(), !any);
     for (OpenBox *box : Stack())
         if (box->native != nullptr)
-            driver::EnableBox(box->native, box == Stack().back());
+            driver::EnableBox(box->native, box == Stack().back() && !lastresortopen);
+}
+
+// After a box has closed: the innermost box left gets the keyboard, or with none left, the control
+// that had the focus before the first. Allocates nothing.
+void GiveKeyboardBack()
+{
+    if (!Stack().empty()) {
+        if (Stack().back()->native != nullptr)
+            driver::RaiseBox(Stack().back()->native);
+    } else if (TControl *control = ControlNamed(focusbefore)) {
+        driver::SetFocus(control->Native());
+    }
 }
 
 // One box on the stack for the length of its life, taken off whatever happens.
@@ -70,7 +82,7 @@ class OnStack {
 public:
     explicit OnStack(OpenBox &opened) : box(opened)
     {
-        if (Stack().empty())
+        if (Stack().empty() && !lastresortopen)
             focusbefore = FocusedControl();
         Stack().push_back(&box);
         Block();
@@ -84,12 +96,8 @@ public:
         // taken when it opened.
         try {
             Block();
-            if (!Stack().empty()) {
-                if (Stack().back()->native != nullptr)
-                    driver::RaiseBox(Stack().back()->native);
-            } else if (TControl *control = ControlNamed(focusbefore)) {
-                driver::SetFocus(control->Native());
-            }
+            if (!lastresortopen)
+                GiveKeyboardBack();
         } catch (...) {
         }
     }
@@ -130,12 +138,25 @@ void ShowLastResort() noexcept
 {
     if (lastresortopen)
         return;
+    if (Stack().empty())
+        focusbefore = FocusedControl();
     lastresortopen = true;
     lastresortanswered = false;
+    // Taking input away and giving the keyboard back allocate nothing where the platform can; where
+    // they cannot, the box is shown all the same.
+    try {
+        Block();
+    } catch (...) {
+    }
     driver::ShowOutOfMemoryBox();
     while (!lastresortanswered)
         loop::Turn(-1);
     lastresortopen = false;
+    try {
+        Block();
+        GiveKeyboardBack();
+    } catch (...) {
+    }
 }
 
 void FormGoing(const TForm &form) noexcept

@@ -176,15 +176,19 @@ TEST(Boxes, TheFocusComesBackAfterTheLastBox)
 }
 
 // The box of last resort runs the layer's loop: the ticks owed meanwhile are paid, the forms take no
-// input, and it ends when the box is answered.
+// input, it ends when the box is answered, and the focus comes back.
 TEST(Boxes, TheBoxOfLastResortRunsTheLoopUntilItIsAnswered)
 {
     ProbeForm form;
+    form.E2->SetFocus();
     int ticks = 0;
+    bool blocked = false;
     TTimer ticking;
     ticking.OnTimer = [&](TObject *) {
-        if (++ticks == 1)
+        if (++ticks == 1) {
+            blocked = !ui::testhooks::TakesInput(form);
             ui::headless::QueueClicked(form.B->Handle());
+        }
         if (ticks == 5) {
             const auto open = OpenBoxes();
             EXPECT_TRUE(!open.empty() && open.back().text == "Out of memory.");
@@ -195,7 +199,10 @@ TEST(Boxes, TheBoxOfLastResortRunsTheLoopUntilItIsAnswered)
     ui::modal::ShowLastResort();
     EXPECT_EQ(ticks, 5) << "the ticks under the box of last resort";
     EXPECT_EQ(form.events, "") << "the form took a click under the box of last resort";
+    EXPECT_TRUE(blocked) << "the form was not blocked under the box of last resort";
     EXPECT_TRUE(OpenBoxes().empty());
+    EXPECT_TRUE(ui::testhooks::TakesInput(form));
+    EXPECT_TRUE(form.E2->Focused()) << "the focus did not come back after the box of last resort";
 }
 
 }
