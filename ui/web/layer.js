@@ -27,8 +27,6 @@ var TamloLayer = (function () {
   // The keys the program takes on each kind of control, as the layer's table says (reportKeys):
   // kind -> a bit for each key of KEYS.
   const reported = new Map();
-  // The box of last resort while it is open: it covers the page, and nothing else takes input.
-  let lastresort = null;
   // The fallback faces made so far: the face and its size -> the family the page named it.
   const fallbacks = new Map();
   // The form whose font an ownerless box takes: the main form, else the last one made.
@@ -287,8 +285,6 @@ var TamloLayer = (function () {
         clearInterval(record.interval);
       if (record.element)
         record.element.remove();
-      if (record === lastresort)
-        lastresort = null;
       if (record === fontform)
         fontform = null;
       records.delete(h);
@@ -328,13 +324,9 @@ var TamloLayer = (function () {
     clientHeight: function (h) { return records.get(h).element.clientHeight; },
     caption: function (h) { return records.get(h).caption; },
 
-    // A form or a box takes the mouse and the keyboard, or neither (inert). While the box of last
-    // resort is open, nothing else takes either.
+    // A form or a box takes the mouse and the keyboard, or neither (inert), as the layer says.
     setInput: function (h, enabled) { records.get(h).element.inert = !enabled; },
-    takesInput: function (h) {
-      const record = records.get(h);
-      return !record.element.inert && (!lastresort || lastresort === record);
-    },
+    takesInput: function (h) { return !records.get(h).element.inert; },
 
     // Painting: the canvas takes the client size; the layer fills it, at whole pixels only.
     beginPaint: function (h) {
@@ -566,12 +558,10 @@ var TamloLayer = (function () {
 
     closeBox: function (h) { this.destroy(h); },
 
-    // The box of last resort, made and shown at once over every other box, covering the page: the
-    // forms and the other boxes take no input while it is open, and the focus goes back where it
-    // was once it closes, as a desktop's own box does. Where the page cannot even show it, it is
-    // answered at once; false then.
+    // The box of last resort, made and shown at once over every other box, covering the page (the
+    // layer takes the input from the forms and the other boxes meanwhile, and gives the focus back
+    // after). Where the page cannot even show it, it is answered at once; false then.
     showLastResort: function (h, caption) {
-      const before = document.activeElement;
       try {
         this.makeBox(h, caption, 'Out of memory.', false, true, 0, 0);
         const record = records.get(h);
@@ -580,8 +570,6 @@ var TamloLayer = (function () {
             record.depth = Math.max(record.depth, other.depth + 1);
         });
         record.element.style.zIndex = record.depth;
-        record.before = before;
-        lastresort = record;
         this.showBox(h);
         return true;
       } catch (error) {
@@ -590,14 +578,7 @@ var TamloLayer = (function () {
         return false;
       }
     },
-    closeLastResort: function (h) {
-      const record = records.get(h);
-      if (!record)
-        return;
-      this.destroy(h);
-      if (record.before && focusable(record.before))
-        record.before.focus();
-    },
+    closeLastResort: function (h) { this.destroy(h); },
 
     // A string for C++, in memory of malloc's that the C++ side frees; 0 when there is no memory
     // for it. Called only from inside a call of the program's, which waits for it.
