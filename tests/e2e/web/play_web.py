@@ -128,6 +128,54 @@ def centre(name):
     return left + width // 2, top + height // 2
 
 
+# The sizes at which the page is drawn as designed, pixel for pixel: the designed client area and a
+# larger window. Their pictures (reference/*.png) were taken from the page before the form followed
+# a smaller viewport, by reference_pictures.py, and the page must still draw them exactly.
+UNCHANGED = ((WIDTH, HEIGHT), (1024, 768))
+REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'reference')
+
+
+def reference_name(width, height, scene):
+    return os.path.join(REFERENCES, '%dx%d-%s.png' % (width, height, scene))
+
+
+def scenes(page, url, width, height):
+    """The page at width x height CSS pixels (one device pixel each), as the player first sees it
+    and after two human players' first moves (in columns 3 and 4): yields (scene, PNG data). Only
+    the mouse plays, and it ends over the board, so that no control is hovered or shows a caret."""
+    page.viewport(width, height)
+    page.navigate(url)
+    poll(lambda: page.evaluate('document.readyState') == 'complete' and page.evaluate('document.title') == CAPTION,
+         30, 'the page titled ' + CAPTION)
+    poll(lambda: page.evaluate("document.fonts.status === 'loaded' && (() => {"
+                               " const c = document.querySelector('.tamlo-main canvas');"
+                               " return !!c && c.width === innerWidth && c.height === innerHeight; })()"),
+         30, 'the form painted at %d x %d with its font' % (width, height))
+    page.evaluate(STILL)
+    yield 'loaded', page.screenshot()
+    cw, ch = width // 7, (height - BOARDTOP) // 5
+    at = lambda column, row: (1 + column * cw + cw // 2, BOARDTOP + (4 - row) * ch + ch // 2)  # noqa: E731
+    pixel = "[...document.querySelector('.tamlo-main canvas').getContext('2d')" \
+            ".getImageData(%d, %d, 1, 1).data.slice(0, 3)]"
+    left, top, w, h, _ = controls['hh']
+    page.click(left + w // 2, top + h // 2)
+    poll(lambda: page.evaluate("document.querySelector('#hh input').checked"), 10, '2 human players chosen')
+    for name, text in (('width', '7'), ('height', '5')):
+        left, top, w, h, _ = controls[name]
+        page.click(left + w // 2, top + h // 2)
+        page.select_all()
+        page.type(text)
+        poll(lambda: page.evaluate("document.getElementById(%r).value" % name) == text, 10, 'the text ' + text)
+    left, top, w, h, _ = controls['Button1']
+    page.click(left + w // 2, top + h // 2)
+    poll(lambda: page.evaluate(pixel % at(0, 4)) == list(WHITE), 30, 'the board after Start Game')
+    for column, colour in ((3, BLUE), (4, RED)):
+        page.click(*at(column, 0))
+        poll(lambda: page.evaluate(pixel % at(column, 0)) == list(colour), 30, 'a disc in column %d' % column)
+    page.evaluate(STILL)
+    yield 'played', page.screenshot()
+
+
 class PageCase(unittest.TestCase):
     """A page of its own for each check, in one browser, and the player's ways with it."""
 
