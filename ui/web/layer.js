@@ -65,9 +65,9 @@ var TamloLayer = (function () {
   // 24 pixels, the rows spaced within the strip's designed height. Text keeps its designed size.
   // At the designed size and above every control is at its designed place, as drawn before.
 
-  // The designed boxes of the controls in the strip, as left, top, width, height.
-  function designed(element) {
-    return element.tamloDesigned;
+  // A control's designed box in the strip: left, top, width, height (makeStrip).
+  function designed(control) {
+    return control.tamloDesigned;
   }
 
   // The controls' rows: the controls grouped by their designed boxes, each row the controls whose
@@ -144,10 +144,11 @@ var TamloLayer = (function () {
       control.tamloDesigned = [style.left, style.top, style.width, style.height].map(parseFloat);
       bottom = Math.max(bottom, control.tamloDesigned[1] + control.tamloDesigned[3]);
       strip.style.height = bottom + 'px';
-      const focused = document.activeElement === control || control.contains(document.activeElement);
+      // Moved, an element loses the focus: what had it takes it back.
       const active = document.activeElement;
+      const focused = active !== null && control.contains(active);
       strip.appendChild(control);
-      if (focused && active.isConnected)
+      if (focused)
         active.focus({ preventScroll: true });
     };
     element.appendChild(strip);
