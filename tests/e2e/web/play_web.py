@@ -719,6 +719,26 @@ class EveryScreen(PageCase):
         poll(lambda: self.form_pixel(x, y) == BLUE, 30, 'a blue disc under the click in column 2')
         self.assertEqual(self.blue_columns(), [2])
 
+    def test_a_small_window_the_wheel_turned_over_the_strip_brings_about(self):
+        # The wheel turned as one turns it, away, over the strip of controls, which scrolls only
+        # sideways: it brings About, right of the viewport, into view; turned back, Width.
+        self.page.viewport(400, 300)
+        self.load()
+        for name, delta in (('Button2', 100), ('width', -100)):
+            def shown():
+                left, top, right, bottom = self.rect(name)
+                return left >= 0 and right <= 400 and self.page.evaluate(STILL) and self.rect(name)
+            for _ in range(20):
+                if shown():
+                    break
+                self.page.wheel(200, (self.rect(name)[1] + self.rect(name)[3]) / 2, 0, delta)
+                self.page.evaluate(STILL)
+            left, top, right, bottom = poll(shown, 10, name + ' brought into view by the wheel')
+            self.assertEqual(self.page.evaluate('[scrollX, scrollY]'), [0, 0], 'the page scrolled, not the strip')
+        self.page.click(*self.reach('Button2', finger=False))
+        poll(lambda: any(b['caption'] == 'About' for b in self.boxes()), 30, 'the About box from a click')
+        self.close_box_with_enter()
+
     def test_zoom_and_device_pixels_play_the_column_under_the_click(self):
         # A browser zoomed by z in a 1000 x 600 window lays the page out in a viewport 1/z as large,
         # at z device pixels per CSS pixel (times the screen's own).
