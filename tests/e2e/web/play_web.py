@@ -3,7 +3,10 @@
 # WebDriver with real mouse, key and touch input, and checked on the screenshot's pixels:
 # the layout on yellow, Start Game and the computer's reply, rejected clicks, a press released
 # outside the page, a board too large, a whole match of two computers, About, bad input, a very
-# small viewport, offline play after one visit, a touch tap; and no page error anywhere.
+# small viewport, offline play after one visit, a touch tap; on other screens (EveryScreen) phones
+# in both orientations with the whole board in view, small and zoomed windows, touch, the keyboard
+# in boxes, and the designed size and a larger one against reference pictures taken before the
+# page followed smaller screens; and no page error anywhere.
 #
 #   play_web.py PAGE-DIRECTORY FORM-RESOURCE [unittest options]
 #
