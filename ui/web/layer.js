@@ -65,6 +65,126 @@ var TamloLayer = (function () {
     element.style.height = height + 'px';
   }
 
+  // ---- The main form in the viewport ----
+  // The main form's client area is the viewport at every size, so that the board the game paints
+  // below the settings strip fills whatever the screen leaves. The strip is an element of its own
+  // over the top of the client area, holding the form's controls at their designed places. Where
+  // the viewport is smaller than the designed client area in either direction (a phone in either
+  // orientation, a small window, a zoomed page), the strip scrolls sideways on its own, under a
+  // finger, the wheel or the focus, over a board that stays put; its controls keep their designed
+  // left edges and widths, and those a finger is to hit are made as tall as their row, at least
+  // 24 pixels, the rows spaced within the strip's designed height. Text keeps its designed size.
+  // At the designed size and above every control is at its designed place, as drawn before.
+
+  // A control's designed box in the strip: left, top, width, height (makeStrip).
+  function designed(control) {
+    return control.tamloDesigned;
+  }
+
+  // The controls' rows: the controls grouped by their designed boxes, each row the controls whose
+  // vertical extents overlap, from the top down.
+  function rowsOf(controls) {
+    const sorted = controls.slice().sort((a, b) => designed(a)[1] - designed(b)[1]);
+    const rows = [];
+    let bottom = -Infinity;
+    for (const element of sorted) {
+      const [, top, , height] = designed(element);
+      if (top >= bottom) {
+        rows.push([]);
+        bottom = top;
+      }
+      rows[rows.length - 1].push(element);
+      bottom = Math.max(bottom, top + height);
+    }
+    return rows;
+  }
+
+  // The least height of what a finger is to hit, in CSS pixels.
+  const TARGET = 24;
+
+  // Lays the strip out for the viewport: its designed places, or, on a viewport smaller than the
+  // designed client area, rows a finger can hit, scrolling sideways.
+  function layOut(record) {
+    const element = record.element, strip = record.strip;
+    // A hidden form has no size: it is laid out once it shows (the observer in makeStrip).
+    if (element.hidden)
+      return;
+    const small = element.clientWidth < record.designedwidth ||
+                  element.clientHeight < record.designedheight;
+    if (small === record.small)
+      return;
+    record.small = small;
+    element.classList.toggle('tamlo-small', small);
+    const controls = [...strip.children].filter((child) => designed(child));
+    if (!small) {
+      strip.scrollLeft = 0;
+      for (const control of controls)
+        place(control, ...designed(control));
+      return;
+    }
+    const rows = rowsOf(controls);
+    const heights = rows.map((row) =>
+      Math.max(TARGET, ...row.map((control) => designed(control)[3])));
+    const spare = parseFloat(strip.style.height) - heights.reduce((sum, height) => sum + height, 0);
+    const gap = Math.max(0, Math.floor(spare / (rows.length + 1)));
+    let top = gap;
+    rows.forEach((row, i) => {
+      for (const control of row) {
+        const [left, , width, height] = designed(control);
+        // A label is no target: it keeps its height, in the middle of its row.
+        if (control.classList.contains('tamlo-label'))
+          place(control, left, top + Math.floor((heights[i] - height) / 2), width, height);
+        else
+          place(control, left, top, width, heights[i]);
+      }
+      top += heights[i] + gap;
+    });
+  }
+
+  // Makes the main form's strip and moves the controls into it, and those the form is given later.
+  function makeStrip(record) {
+    const element = record.element;
+    const strip = document.createElement('div');
+    strip.className = 'tamlo-strip';
+    strip.style.setProperty('--tamlo-designed-width', record.designedwidth + 'px');
+    record.strip = strip;
+    record.small = false;
+    let bottom = 0;
+    const take = (control) => {
+      const style = control.style;
+      control.tamloDesigned = [style.left, style.top, style.width, style.height].map(parseFloat);
+      bottom = Math.max(bottom, control.tamloDesigned[1] + control.tamloDesigned[3]);
+      strip.style.height = bottom + 'px';
+      // Moved, an element loses the focus: what had it takes it back.
+      const active = document.activeElement;
+      const focused = active !== null && control.contains(active);
+      strip.appendChild(control);
+      if (focused)
+        active.focus({ preventScroll: true });
+    };
+    element.appendChild(strip);
+    [...element.children].filter((child) => child.classList.contains('tamlo-control')).forEach(take);
+    new MutationObserver(() => {
+      const later = [...element.children].filter((child) => child.classList.contains('tamlo-control'));
+      later.forEach(take);
+      if (later.length > 0 && record.small) {
+        record.small = false;
+        layOut(record);
+      }
+    }).observe(element, { childList: true });
+    // A wheel turned over the strip, which scrolls only sideways, scrolls it sideways.
+    strip.addEventListener('wheel', (e) => {
+      if (!record.small || e.ctrlKey || Math.abs(e.deltaY) <= Math.abs(e.deltaX))
+        return;
+      const before = strip.scrollLeft;
+      strip.scrollLeft += e.deltaY * (e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? strip.clientWidth : 1);
+      if (strip.scrollLeft !== before)
+        e.preventDefault();
+    }, { passive: false });
+    new ResizeObserver(() => layOut(record)).observe(element);
+    layOut(record);
+  }
+
   function shiftOf(e) {
     // ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle
     return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) |
@@ -302,13 +422,13 @@ var TamloLayer = (function () {
 
     visible: function (h) { return !records.get(h).element.hidden; },
 
-    // The page's main form: its client area is the viewport, its caption the page's title.
+    // The page's main form: its client area is the viewport at every size, its controls in the
+    // strip over it (makeStrip), its caption the page's title.
     fillViewport: function (h) {
       const record = records.get(h);
       record.element.classList.add('tamlo-main');
       fontform = record;
-      record.element.style.minWidth = record.designedwidth + 'px';
-      record.element.style.minHeight = record.designedheight + 'px';
+      makeStrip(record);
       document.title = record.caption;
     },
 

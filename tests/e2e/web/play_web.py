@@ -3,7 +3,10 @@
 # WebDriver with real mouse, key and touch input, and checked on the screenshot's pixels:
 # the layout on yellow, Start Game and the computer's reply, rejected clicks, a press released
 # outside the page, a board too large, a whole match of two computers, About, bad input, a very
-# small viewport, offline play after one visit, a touch tap; and no page error anywhere.
+# small viewport, offline play after one visit, a touch tap; on other screens (EveryScreen) phones
+# in both orientations with the whole board in view, small and zoomed windows, touch, the keyboard
+# in boxes, and the designed size and a larger one against reference pictures taken before the
+# page followed smaller screens; and no page error anywhere.
 #
 #   play_web.py PAGE-DIRECTORY FORM-RESOURCE [unittest options]
 #
@@ -104,6 +107,14 @@ def row_y(row):  # engine row, 0 at the bottom of the 7 x 5 board
 # Where a control of the main form is in the viewport now: (left, top, right, bottom).
 RECT = "(() => { const r = document.getElementById(%r).getBoundingClientRect();" \
        " return [r.left, r.top, r.right, r.bottom]; })()"
+# The box a control of the main form can show in: the viewport less what every element around it
+# clips (the form, the strip of controls when it scrolls), as (left, top, right, bottom).
+WINDOW = "(() => { let [left, top, right, bottom] = [0, 0, innerWidth, innerHeight];" \
+         " for (let a = document.getElementById(%r).parentElement; a; a = a.parentElement) {" \
+         " const s = getComputedStyle(a); if (s.overflowX === 'visible' && s.overflowY === 'visible') continue;" \
+         " const q = a.getBoundingClientRect(); left = Math.max(left, q.left); top = Math.max(top, q.top);" \
+         " right = Math.min(right, q.right); bottom = Math.min(bottom, q.bottom); }" \
+         " return [left, top, right, bottom]; })()"
 # The main form's pixel at a point of the viewport, as its canvas holds it, whatever the device's
 # pixels per CSS pixel; null outside the form.
 CANVAS_AT = "((x, y) => { const c = document.querySelector('.tamlo-main canvas');" \
@@ -112,9 +123,11 @@ CANVAS_AT = "((x, y) => { const c = document.querySelector('.tamlo-main canvas')
             " return [...c.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)]; })(%r, %r)"
 
 
-# Resolves once the page has not scrolled for five animation frames.
+# Resolves once neither the page nor the main form's strip of controls has scrolled for five
+# animation frames.
 STILL = "new Promise((resolve) => { let last = null, same = 0; const look = () => {" \
-        " const now = scrollX + ',' + scrollY; same = now === last ? same + 1 : 0; last = now;" \
+        " const now = [scrollX, scrollY, ...[...document.querySelectorAll('.tamlo-strip')]" \
+        ".map((s) => s.scrollLeft)].join(); same = now === last ? same + 1 : 0; last = now;" \
         " if (same >= 5) resolve(true); else requestAnimationFrame(look); }; requestAnimationFrame(look); })"
 
 
@@ -126,6 +139,54 @@ def step(distance):
 def centre(name):
     left, top, width, height, _ = controls[name]
     return left + width // 2, top + height // 2
+
+
+# The sizes at which the page is drawn as designed, pixel for pixel: the designed client area and a
+# larger window. Their pictures (reference/*.png) were taken from the page before the form followed
+# a smaller viewport, by reference_pictures.py, and the page must still draw them exactly.
+UNCHANGED = ((WIDTH, HEIGHT), (1024, 768))
+REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'reference')
+
+
+def reference_name(width, height, scene):
+    return os.path.join(REFERENCES, '%dx%d-%s.png' % (width, height, scene))
+
+
+def scenes(page, url, width, height):
+    """The page at width x height CSS pixels (one device pixel each), as the player first sees it
+    and after two human players' first moves (in columns 3 and 4): yields (scene, PNG data). Only
+    the mouse plays, and it ends over the board, so that no control is hovered or shows a caret."""
+    page.viewport(width, height)
+    page.navigate(url)
+    poll(lambda: page.evaluate('document.readyState') == 'complete' and page.evaluate('document.title') == CAPTION,
+         30, 'the page titled ' + CAPTION)
+    poll(lambda: page.evaluate("document.fonts.status === 'loaded' && (() => {"
+                               " const c = document.querySelector('.tamlo-main canvas');"
+                               " return !!c && c.width === innerWidth && c.height === innerHeight; })()"),
+         30, 'the form painted at %d x %d with its font' % (width, height))
+    page.evaluate(STILL)
+    yield 'loaded', page.screenshot()
+    cw, ch = width // 7, (height - BOARDTOP) // 5
+    at = lambda column, row: (1 + column * cw + cw // 2, BOARDTOP + (4 - row) * ch + ch // 2)  # noqa: E731
+    pixel = "[...document.querySelector('.tamlo-main canvas').getContext('2d')" \
+            ".getImageData(%d, %d, 1, 1).data.slice(0, 3)]"
+    left, top, w, h, _ = controls['hh']
+    page.click(left + w // 2, top + h // 2)
+    poll(lambda: page.evaluate("document.querySelector('#hh input').checked"), 10, '2 human players chosen')
+    for name, text in (('width', '7'), ('height', '5')):
+        left, top, w, h, _ = controls[name]
+        page.click(left + w // 2, top + h // 2)
+        page.select_all()
+        page.type(text)
+        poll(lambda: page.evaluate("document.getElementById(%r).value" % name) == text, 10, 'the text ' + text)
+    left, top, w, h, _ = controls['Button1']
+    page.click(left + w // 2, top + h // 2)
+    poll(lambda: page.evaluate(pixel % at(0, 4)) == list(WHITE), 30, 'the board after Start Game')
+    for column, colour in ((3, BLUE), (4, RED)):
+        page.click(*at(column, 0))
+        poll(lambda: page.evaluate(pixel % at(column, 0)) == list(colour), 30, 'a disc in column %d' % column)
+    page.evaluate(STILL)
+    yield 'played', page.screenshot()
 
 
 class PageCase(unittest.TestCase):
@@ -398,8 +459,8 @@ class WebPage(PageCase):
         for width, height in ((40, 30), (1, 1), (200, 57), (800, 500), (WIDTH, HEIGHT)):
             self.page.viewport(width, height)
             # The form's picture takes the new size when the game has painted it there: the
-            # viewport's, and never less than the designed size (a smaller viewport scrolls).
-            size = [max(width, WIDTH), max(height, HEIGHT)]
+            # viewport's, smaller than designed too.
+            size = [width, height]
             poll(lambda: self.form_size() == size, 10, 'the form painted at %d x %d' % tuple(size))
         poll(lambda: self.shot().region(0, BOARDTOP, WIDTH, HEIGHT - BOARDTOP) == before, 30,
              'the same board drawn at the designed size again')
@@ -467,38 +528,37 @@ class EveryScreen(PageCase):
     """Small, zoomed and dense screens, touch and the keyboard: each check in a page of its own."""
 
     def reach(self, name, finger=True):
-        """Swipes the page (or turns the wheel) until the control is wholly in the viewport, as a
-        player would, and gives its middle once the page is still."""
+        """Swipes (or turns the wheel) over the control's row until the control is wholly in view,
+        as a player would, and gives its middle once nothing scrolls any more."""
+        def shown():
+            left, top, right, bottom = self.rect(name)
+            wl, wt, wr, wb = self.page.evaluate(WINDOW % name)
+            return left >= wl and top >= wt and right <= wr and bottom <= wb
+
         def inside():
-            left, top, right, bottom = self.visible_part(name)
+            # Still, once a fling after the swipe is over, and still wholly in view.
+            if shown() and self.page.evaluate(STILL) and shown():
+                left, top, right, bottom = self.rect(name)
+                return (left + right) / 2, (top + bottom) / 2
+            left, top, right, bottom = self.rect(name)
+            wl, wt, wr, wb = self.page.evaluate(WINDOW % name)
+            # A finger moving left scrolls right what is under it; the strip of controls scrolls
+            # on its own, so the swipe is over the control's row, and so is the wheel.
+            dx = -step(right - wr + 4) if right > wr else step(wl + 4 - left) if left < wl else 0
+            dy = -step(bottom - wb + 4) if bottom > wb else step(wt + 4 - top) if top < wt else 0
             width, height = self.page.evaluate('[innerWidth, innerHeight]')
-            if left >= 0 and top >= 0 and right <= width and bottom <= height:
-                # Still, once a fling after the swipe is over, and still inside.
-                self.page.evaluate(STILL)
-                left, top, right, bottom = self.visible_part(name)
-                if left >= 0 and top >= 0 and right <= width and bottom <= height:
-                    return (left + right) / 2, (top + bottom) / 2
-            # A finger moving left scrolls the page right.
-            dx = -step(right - width + 4) if right > width else step(4 - left) if left < 0 else 0
-            dy = -step(bottom - height + 4) if bottom > height else step(4 - top) if top < 0 else 0
+            at = width // 2, max(4, min(height - 4, int((top + bottom) / 2)))
             if finger:
-                self.page.swipe(width // 2, height // 2, dx, dy)
+                self.page.swipe(at[0], at[1], dx, dy)
             else:
-                self.page.wheel(width // 2, height // 2, -dx, -dy)
+                self.page.wheel(at[0], at[1], -dx, -dy)
             return None
         try:
-            return poll(inside, 30, name + ' swiped into the viewport')
+            return poll(inside, 30, name + ' swiped into view')
         except chromium.Timeout as error:
-            raise chromium.Timeout('%s (at %s in a viewport scrolled to %s)' % (
-                error, self.rect(name), self.page.evaluate('[scrollX, scrollY, innerWidth, innerHeight]'))) from None
-
-    def visible_part(self, name):
-        """The control's rectangle in the viewport, less what the form clips (About reaches past
-        the designed client area, as it does on the desktop)."""
-        left, top, right, bottom = self.rect(name)
-        form = self.page.evaluate("(() => { const r = document.querySelector('.tamlo-main').getBoundingClientRect();"
-                                  " return [r.left, r.top, r.right, r.bottom]; })()")
-        return max(left, form[0]), max(top, form[1]), min(right, form[2]), min(bottom, form[3])
+            raise chromium.Timeout('%s (at %s in %s, the page scrolled to %s)' % (
+                error, self.rect(name), self.page.evaluate(WINDOW % name),
+                self.page.evaluate('[scrollX, scrollY, innerWidth, innerHeight]'))) from None
 
     def cell_in_view(self, column, row, finger):
         """The viewport's point of the cell once it is in view; else scrolls towards it, by a
@@ -520,13 +580,62 @@ class EveryScreen(PageCase):
     def tap_control(self, name):
         self.page.tap(*self.reach(name))
 
-    def test_a_phone_in_both_orientations_reaches_and_uses_every_control(self):
-        for width, height in ((360, 640), (640, 360)):
-            with self.subTest(viewport='%dx%d' % (width, height)):
-                self.page.emulate(width, height, 3, True)
+    def fresh_page(self):
+        self.assertEqual(self.page.errors(), [])
+        self.page.close()
+        self.page = self.browser.page()
+        self.page.on_new_document(WATCH)
+        self.page.viewport(WIDTH, HEIGHT)
+
+    def board_in_screenshot(self, ratio):
+        """Checks that the screenshot holds the whole 7 x 5 board: every cell's outline, black, and
+        its inside, white. The picture has ratio device pixels a CSS pixel."""
+        width, height = self.page.evaluate('[innerWidth, innerHeight]')
+        shot = self.shot()
+        self.assertEqual((shot.width, shot.height), (width * ratio, height * ratio), 'the screenshot is not the viewport')
+        cw, ch = self.form_size()[0] // 7, (self.form_size()[1] - BOARDTOP) // 5
+
+        def at(x, y):  # the device pixel in the middle of a CSS pixel, if the screenshot holds it
+            x, y = int((x + 0.5) * ratio), int((y + 0.5) * ratio)
+            return shot.at(x, y) if 0 <= x < shot.width and 0 <= y < shot.height else None
+        for column in range(7):
+            left, right = 1 + column * cw, column * cw + cw
+            for row in range(5):
+                top, bottom = BOARDTOP + row * ch, BOARDTOP + row * ch + ch - 1
+                middle = ((left + right) // 2, (top + bottom) // 2)
+                for edge, point in (('left', (left, middle[1])), ('right', (right, middle[1])),
+                                    ('top', (middle[0], top)), ('bottom', (middle[0], bottom))):
+                    self.assertEqual(at(*point), BLACK, 'the %s edge of column %d, row %d at %s' % (edge, column, row, point))
+                self.assertEqual(at(*middle), WHITE, 'the inside of column %d, row %d' % (column, row))
+
+    def test_a_phone_shows_the_whole_board_and_reaches_every_control(self):
+        # Portrait and landscape, at one and three device pixels a CSS pixel.
+        for width, height, ratio in ((360, 640, 1), (360, 640, 3), (640, 360, 1), (640, 360, 3)):
+            with self.subTest(viewport='%dx%d' % (width, height), ratio=ratio):
+                self.fresh_page()
+                self.page.emulate(width, height, ratio, True)
                 self.load()
+                # Laid out as the phone's own width, unzoomed: a CSS pixel is ratio device pixels.
+                self.assertEqual(self.page.evaluate('[innerWidth, innerHeight, visualViewport.scale, devicePixelRatio]'),
+                                 [width, height, 1, ratio])
+                # No text smaller than designed, and every control but a label a target of at
+                # least 24 x 24 pixels.
+                for name, (_, _, _, _, kind) in controls.items():
+                    size = self.page.evaluate("(() => { const e = document.getElementById(%r);"
+                                              " return [...e.querySelectorAll('*'), e].map((x) =>"
+                                              " parseFloat(getComputedStyle(x).fontSize)); })()" % name)
+                    self.assertGreaterEqual(min(size), 13, name + "'s text is smaller than designed")
+                    if kind != 'TLabel':
+                        left, top, right, bottom = self.rect(name)
+                        self.assertGreaterEqual(min(right - left, bottom - top), 24, name + ' is too small a target')
                 focus = "document.activeElement && document.activeElement.closest('.tamlo-control') ?" \
                         " document.activeElement.closest('.tamlo-control').id : null"
+                # A label takes the tap and does nothing: it is what is under the finger.
+                for name in ('Label1', 'Label2', 'Label3', 'Label4'):
+                    x, y = self.reach(name)
+                    self.assertEqual(self.page.evaluate(
+                        "document.elementFromPoint(%r, %r).id" % (x, y)), name, name + ' is not under its middle')
+                    self.page.tap(x, y)
                 for name, text in (('level', '3'), ('delay', '100'), ('width', '7'), ('height', '5')):
                     self.tap_control(name)
                     poll(lambda: self.page.evaluate(focus) == name, 10, name + ' focused by a tap')
@@ -534,13 +643,14 @@ class EveryScreen(PageCase):
                     self.page.type(text)
                     poll(lambda: self.page.evaluate("document.getElementById(%r).value" % name) == text, 10,
                          'the text %r typed into %s' % (text, name))
+                self.tap_control('message')
+                poll(lambda: self.page.evaluate(focus) == 'message', 10, 'the status box focused by a tap')
                 checked = "document.querySelector('#%s input').checked"
-                for name in ('cc', 'hc', 'hh', 'firstturn', 'firstturn'):
+                for name in ('cc', 'hc', 'firstturn', 'firstturn', 'hh'):
                     before = self.page.evaluate(checked % name)
                     self.tap_control(name)
                     poll(lambda: self.page.evaluate(checked % name) != before if name == 'firstturn'
                          else self.page.evaluate(checked % name), 10, name + ' changed by a tap')
-                self.reach('message')
                 self.tap_control('Button2')
                 box = poll(lambda: next((b for b in self.boxes() if b['caption'] == 'About'), None), 30,
                            'the About box from a tap')
@@ -551,19 +661,45 @@ class EveryScreen(PageCase):
                 self.tap_control('Button1')
                 poll(lambda: self.page.evaluate("document.getElementById('message').value") == 'Player 1...', 30,
                      'the game started by a tap')
-                # The bottom of the board's first column, swiped into view and tapped.
-                x, y = poll(lambda: self.cell_in_view(0, 0, finger=True), 30, 'the board swiped into view')
-                self.page.tap(x, y)
-                poll(lambda: self.form_pixel(*self.cell(0, 0)) == BLUE, 30,
-                     'a blue disc where the tap was')
-                self.assertEqual(self.blue_columns(), [0])
+                # The form is the viewport and the whole board is drawn in it, wherever the strip
+                # of controls is scrolled: to its far end here.
+                self.assertEqual(self.form_size(), [width, height])
+                self.board_in_screenshot(ratio)
+                self.reach('Button2')
+                scrolled = self.page.evaluate("document.querySelector('.tamlo-strip').scrollLeft")
+                self.assertGreater(scrolled, 0, 'the strip of controls did not scroll to reach About')
+                # Two human players: a tap on each column, near its left edge, its middle or its
+                # right edge, drops a disc of the player to move into that column.
+                cw = width // 7
+                for column in range(7):
+                    x, y = self.cell(column, 4)
+                    x += (-(cw // 2) + 3, 0, cw // 2 - 3)[column % 3]
+                    self.assertEqual(self.page.evaluate("document.elementFromPoint(%r, %r).tagName" % (x, y)), 'CANVAS')
+                    self.page.tap(x, y)
+                    colour = (BLUE, RED)[column % 2]
+                    poll(lambda: self.form_pixel(*self.cell(column, 0)) == colour, 30,
+                         'a %s disc in column %d from a tap at %s' % (('blue', 'red')[column % 2], column, (x, y)))
+                self.assertEqual(self.page.evaluate("document.querySelector('.tamlo-strip').scrollLeft"), scrolled)
+                shot = self.shot()
+                drawn = [[shot.at(int((px + 0.5) * ratio), int((py + 0.5) * ratio)) for px, py in
+                          (self.cell(column, row) for column in range(7))] for row in range(2)]
+                self.assertEqual(drawn, [[(BLUE, RED)[c % 2] for c in range(7)], [WHITE] * 7],
+                                 'the discs drawn on the bottom two rows')
                 self.assertEqual(self.opened(), [('About', box['text'])])
-                self.assertEqual(self.page.errors(), [])
-                self.page.close()
-                self.page = self.browser.page()
-                self.page.on_new_document(WATCH)
-                self.page.viewport(WIDTH, HEIGHT)
-                self.load()
+
+    def test_the_designed_size_and_a_larger_one_are_drawn_as_before(self):
+        for width, height in UNCHANGED:
+            with self.subTest(viewport='%dx%d' % (width, height)):
+                self.fresh_page()
+                for scene, png in scenes(self.page, self.site.url(PAGE), width, height):
+                    with open(reference_name(width, height, scene), 'rb') as f:
+                        reference = chromium.Picture(f.read())
+                    picture = chromium.Picture(png)
+                    self.assertEqual((picture.width, picture.height), (reference.width, reference.height))
+                    differ = [(i % picture.width, i // picture.width) for i, (a, b) in
+                              enumerate(zip(picture.image.getdata(), reference.image.getdata())) if a != b]
+                    self.assertEqual(differ[:10], [], '%d pixels of the %s page at %d x %d differ from %s' % (
+                        len(differ), scene, width, height, reference_name(width, height, scene)))
 
     def test_a_small_window_tab_to_about_and_a_click_on_the_drawn_column(self):
         self.page.viewport(500, 400)
@@ -585,6 +721,26 @@ class EveryScreen(PageCase):
         self.page.click(x, y)
         poll(lambda: self.form_pixel(x, y) == BLUE, 30, 'a blue disc under the click in column 2')
         self.assertEqual(self.blue_columns(), [2])
+
+    def test_a_small_window_the_wheel_turned_over_the_strip_brings_about(self):
+        # The wheel turned as one turns it, away, over the strip of controls, which scrolls only
+        # sideways: it brings About, right of the viewport, into view; turned back, Width.
+        self.page.viewport(400, 300)
+        self.load()
+        for name, delta in (('Button2', 100), ('width', -100)):
+            def shown():
+                left, top, right, bottom = self.rect(name)
+                return left >= 0 and right <= 400 and self.page.evaluate(STILL) and self.rect(name)
+            for _ in range(20):
+                if shown():
+                    break
+                self.page.wheel(200, (self.rect(name)[1] + self.rect(name)[3]) / 2, 0, delta)
+                self.page.evaluate(STILL)
+            left, top, right, bottom = poll(shown, 10, name + ' brought into view by the wheel')
+            self.assertEqual(self.page.evaluate('[scrollX, scrollY]'), [0, 0], 'the page scrolled, not the strip')
+        self.page.click(*self.reach('Button2', finger=False))
+        poll(lambda: any(b['caption'] == 'About' for b in self.boxes()), 30, 'the About box from a click')
+        self.close_box_with_enter()
 
     def test_zoom_and_device_pixels_play_the_column_under_the_click(self):
         # A browser zoomed by z in a 1000 x 600 window lays the page out in a viewport 1/z as large,
