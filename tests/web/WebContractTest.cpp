@@ -157,7 +157,8 @@ struct CoverForm : TForm {
 // ---- The box of last resort ----
 
 // It shows at once and ShowOutOfMemoryBox returns with it open: its loop is the layer's, which runs
-// the timers meanwhile, and its answer comes through the loop, which takes it down.
+// the timers meanwhile, and its answer comes through the loop, which takes it down. (The forms'
+// input under it is the layer's to take, tested on the headless platform.)
 TEST(WebLastResort, ShowsAtOnceAndReturnsWhileItIsOpen)
 {
     KindsForm form;
@@ -174,12 +175,10 @@ TEST(WebLastResort, ShowsAtOnceAndReturnsWhileItIsOpen)
     returned = true;
     EXPECT_EQ(tamlo_test_shown(ui::events::lastresortbox), 1)
         << "the box of last resort was closed when ShowOutOfMemoryBox returned";
-    EXPECT_FALSE(ui::testhooks::TakesInput(form)) << "the form took input under it";
     WaitFor([] { return tamlo_test_shown(ui::events::lastresortbox) == 0; });
     closer.SetEnabled(false);
     EXPECT_EQ(tamlo_test_shown(ui::events::lastresortbox), 0) << "it never closed";
     EXPECT_TRUE(openafterreturn) << "the timer never saw it open after ShowOutOfMemoryBox returned";
-    EXPECT_TRUE(ui::testhooks::TakesInput(form));
 }
 
 // The layer's loop for the box of last resort ends when its answer comes: the driver reports it as
