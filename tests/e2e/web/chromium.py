@@ -137,17 +137,23 @@ class Browser:
         env = dict(os.environ, TMPDIR=private['tmp'], XDG_CONFIG_HOME=private['config'],
                    XDG_CACHE_HOME=private['cache'])
         self.log_path = os.path.join(self.scratch, 'chromedriver.log')
-        service = Service(CHROMEDRIVER, log_path=self.log_path, env=env)
-        try:
-            self.driver = webdriver.Chrome(service=service, options=options)
-        except BaseException as error:
+        # Selenium picks a free port for ChromeDriver, which another process can take before
+        # ChromeDriver binds it ("Address already in use"): then it starts again on another.
+        for attempt in range(3):
+            service = Service(CHROMEDRIVER, log_path=self.log_path, env=env)
             try:
-                with open(self.log_path, errors='replace') as f:
-                    said = f.read()[-3000:]
-            except OSError:
-                said = '(ChromeDriver wrote no log)'
-            shutil.rmtree(self.scratch, ignore_errors=True)
-            raise AssertionError('chromium did not start: %s\nChromeDriver\'s log ends:\n%s' % (error, said)) from error
+                self.driver = webdriver.Chrome(service=service, options=options)
+                break
+            except BaseException as error:
+                try:
+                    with open(self.log_path, errors='replace') as f:
+                        said = f.read()[-3000:]
+                except OSError:
+                    said = '(ChromeDriver wrote no log)'
+                if 'ERR_ADDRESS_IN_USE' in said and attempt < 2:
+                    continue
+                shutil.rmtree(self.scratch, ignore_errors=True)
+                raise AssertionError('chromium did not start: %s\nChromeDriver\'s log ends:\n%s' % (error, said)) from error
         self.first = self.driver.current_window_handle
 
     def log(self):
