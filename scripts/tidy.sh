@@ -40,7 +40,7 @@ status=0
 # run-clang-tidy colours its output whatever it is written to.
 run-clang-tidy -p build/test -j "$jobs" -quiet "$files" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' >"$log" || status=$?
 # A finding in a header is reported once for every source that includes it: counted once.
-findings=$(grep -E '^[^ ].*:[0-9]+:[0-9]+: (warning|error):' "$log" | sort -u | wc -l)
+findings=$({ grep -E '^[^ ].*:[0-9]+:[0-9]+: (warning|error):' "$log" || true; } | sort -u | wc -l)
 checked=$(grep -c -E '^clang-tidy(-[0-9]+)? ' "$log" || true)
 if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
   grep -v -E '^clang-tidy(-[0-9]+)? |^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true
