@@ -44,7 +44,7 @@ class LiveCopy {
 // computermove for player 0 at level on a width x height board after the given columns were played
 // in turn, from player 0. Reports moves and leaf positions per second.
 void movebench(benchmark::State &state, int width, int height, int level,
-               std::vector<int> columns) {
+               const std::vector<int> &columns) {
   startgame(width, height, 4);
   int player = 0;
   for (int column : columns) {

@@ -19,6 +19,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Debug information as DWARF 4: Wine's debugger (winedbg, Wine 8) reads no DWARF 5, which is
+# gcc 12's default, and finds no symbols at all in a program built with it. Only the trees built
+# with debug information get it (win32-test is RelWithDebInfo); Release stays without. CMake adds
+# its own -g after these, which keeps the version.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_DEBUG_INIT -gdwarf-4)
+  set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO_INIT -gdwarf-4)
+endforeach()
+
 # No DLL of the compiler's run time (libstdc++, libgcc, winpthread) beside the program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 

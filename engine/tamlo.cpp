@@ -146,7 +146,9 @@ int tamlo_internal::countlines(int w, int h, int n) { return static_cast<int>(wi
 
 // Adds line index to the list of the cell (x, y): over the terminator, with a new one behind it.
 static void addline(int x, int y, int index) {
-  int *list = linesthrough[x][y];
+  // startgame checked width, height and num >= 1 and makelines filled every cell's pointer; the
+  // analyzer forgets those checks across the allocation's call and takes the board for empty.
+  int *list = linesthrough[x][y];  // NOLINT(clang-analyzer-core.NullDereference): see above
   while (*list >= 0) ++list;
   list[0] = index;
   list[1] = -1;

@@ -41,6 +41,9 @@ nothing_left() {
 # The layer's rules on the headless platform, which keeps none of them itself: seconds.
 leg headless preset headless
 leg linux preset test
+# clang-tidy's checks (.clang-tidy) over the Linux tree's sources, which the leg before built: any
+# finding fails it.
+leg tidy scripts/tidy.sh
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: any report, leaks
 # included, ends the test that made it with a failure (the preset's ASAN_OPTIONS and the rest).
 leg sanitizers preset asan

@@ -73,7 +73,8 @@ TEST_F(EngineTest, TotalsStayTheSumsOfTheLineScores) {
       for (int x = 0; x < b.w; ++x)
         for (int y = 0; y < b.h; ++y)
           if (contains(linesof(x, y), line)) {
-            int cell = ti::current->cells[x][y];
+            // A cell holds 0, 1 or 2: a number, not a character.
+            int cell = ti::current->cells[x][y];  // NOLINT(bugprone-signed-char-misuse)
             if (cell != 2) ++discs[cell];
           }
       for (int p = 0; p < 2; ++p) {
