@@ -70,6 +70,7 @@ MUTATIONS = [
     ('no-first-focus', 'ui/TForm.cpp',
      '        ui::driver::SetFocus(order.front()->Native());', '        static_cast<void>(order);'),
     ('second-run-returns', 'ui/TApplication.cpp', '    ui::loop::Resume();\n', ''),
+    ('moved-from-handler-left-in-its-slot', 'ui/Dispatch.h', '    slot = nullptr;\n', ''),
     ('handler-destroyed-while-running', 'ui/Dispatch.h',
      '    Handler held = std::move(slot);', '    Handler &held = slot;'),
 ]

@@ -43,6 +43,8 @@ void DispatchHeld(Handler &slot, Lifeline &owner, Args... args) noexcept
     if (!slot)
         return;
     Handler held = std::move(slot);
+    // A moved-from handler is only valid, not empty (libc++ keeps a small target in both).
+    slot = nullptr;
     const typename Lifeline::Watch watch(owner);
     Dispatch([&held, &args...] { held(args...); });
     if (!watch.Ended() && !slot)

@@ -132,6 +132,8 @@ void MoveInGroup(TRadioButton &from, int step)
     long at = 0;
     while (at < count && group[static_cast<size_t>(at)] != &from)
         ++at;
+    // from is one of its form's radio buttons, so the group holds it and count is at least 1.
+    // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): the group is never empty
     TRadioButton *next = group[static_cast<size_t>(((at + step) % count + count) % count)];
     next->SetFocus();
     if (!next->Checked())
