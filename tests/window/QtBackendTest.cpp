@@ -50,7 +50,9 @@ std::string Seen()
 
 } // namespace
 
-// The recorder: the driver's calls come here, the layer's functions are the __real_ ones.
+// The recorder: the driver's calls come here, the layer's functions are the __real_ ones. The names
+// are the linker's (--wrap), reserved as they are.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void __real__ZN2ui6events8ReleasedEl12TMouseButtonjii(long, TMouseButton, TShiftState, int, int);
 void __real__ZN2ui6events11CaptureLostEl(long);
@@ -86,6 +88,7 @@ void __wrap__ZN2ui6events11BoxAnsweredElb(long box, bool ok)
     __real__ZN2ui6events11BoxAnsweredElb(box, ok);
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
