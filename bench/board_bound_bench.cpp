@@ -73,8 +73,8 @@ void movebench(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["discs"] = static_cast<double>(columns.size());
-    state.counters["leaves/move"] = static_cast<double>(ti::leafcount - leaves) /
-                                    static_cast<double>(state.iterations());
+    state.counters["leaves/move"] =
+        static_cast<double>(ti::leafcount - leaves) / static_cast<double>(state.iterations());
     state.counters["bound"] = maxboardside;
 }
 
@@ -106,6 +106,6 @@ BENCHMARK(movebench)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

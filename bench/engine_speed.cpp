@@ -72,8 +72,11 @@ int main(int argc, char *argv[])
 {
     const std::vector<int> opening = {3, 3, 2, 4};
     const Case cases[] = {
-        {"7x5_level5", 7, 5, 5, {}}, {"7x5_level7", 7, 5, 7, {}}, {"7x5_level9", 7, 5, 9, {}},
-        {"7x6_level5", 7, 6, 5, opening}, {"7x6_level7", 7, 6, 7, opening},
+        {"7x5_level5", 7, 5, 5, {}},
+        {"7x5_level7", 7, 5, 7, {}},
+        {"7x5_level9", 7, 5, 9, {}},
+        {"7x6_level5", 7, 6, 5, opening},
+        {"7x6_level7", 7, 6, 7, opening},
         // The window's "Computer first" opening on the largest board (bench/web/first_move_web.py).
         {"20x20_level7", 20, 20, 7, {}},
     };

@@ -79,7 +79,8 @@ int main(int argc, char **argv)
     (new QCheckBox(QStringLiteral("Computer first"), &window))->setGeometry(512, 8, 89, 25);
     (new QPushButton(QStringLiteral("About"), &window))->setGeometry(608, 8, 57, 25);
     (new QRadioButton(QStringLiteral("2 human players"), &window))->setGeometry(273, 37, 104, 17);
-    (new QRadioButton(QStringLiteral("2 computer players"), &window))->setGeometry(378, 36, 121, 17);
+    (new QRadioButton(QStringLiteral("2 computer players"), &window))
+        ->setGeometry(378, 36, 121, 17);
     auto *hc = new QRadioButton(QStringLiteral("Human vs Comp."), &window);
     hc->setGeometry(145, 37, 101, 17);
     hc->setChecked(true);

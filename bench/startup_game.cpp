@@ -9,7 +9,6 @@
 #include "TTimer.h"
 #include "startup_probe.h"
 
-
 int main(int argc, char *argv[])
 {
     const int fd = ProbeDescriptor(argc, argv);

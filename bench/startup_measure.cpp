@@ -77,7 +77,7 @@ double median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-}  // namespace
+} // namespace
 
 int measure(int samples);
 

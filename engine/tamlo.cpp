@@ -12,13 +12,13 @@
 
 namespace tamlo_internal {
 
-int width;                          // columns of the current game
-int height;                         // rows of the current game
-int num;                            // discs in a line needed to win
-int linecount;                      // number of possible winning lines, countlines(width, height, num)
-int wintarget;                      // 1 << num
-int ***linesthrough;                // per cell, its line indices ended by -1; one block per game
-int *columnorder;                   // columns from the centre outwards
+int width;            // columns of the current game
+int height;           // rows of the current game
+int num;              // discs in a line needed to win
+int linecount;        // number of possible winning lines, countlines(width, height, num)
+int wintarget;        // 1 << num
+int ***linesthrough;  // per cell, its line indices ended by -1; one block per game
+int *columnorder;     // columns from the centre outwards
 position positions[maxdepth + 1];   // entry 0 live, 1 to maxdepth one per search ply
 position *current = &positions[0];  // &positions[depth]
 int depth;                          // index of current; 0 outside a search
@@ -54,15 +54,15 @@ void tamlo_internal::checkfailed(const char *expression, const char *file, int l
   char number[16];  // line in decimal, filled from the end
   char *digits = number + sizeof number;
   *--digits = '\0';
-  unsigned long magnitude = line < 0 ? 0UL - static_cast<unsigned long>(line)
-                                     : static_cast<unsigned long>(line);
+  unsigned long magnitude =
+      line < 0 ? 0UL - static_cast<unsigned long>(line) : static_cast<unsigned long>(line);
   do {
     *--digits = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (line < 0) *--digits = '-';
-  const char *const parts[] = {sourcename(file), ":", digits, ": ", function, ": Assertion `",
-                               expression, "' failed.\n"};
+  const char *const parts[] = {sourcename(file), ":",        digits,       ": ", function,
+                               ": Assertion `",  expression, "' failed.\n"};
   for (const char *part : parts) std::fputs(part, stderr);
   std::fflush(stderr);
   std::abort();
@@ -70,8 +70,8 @@ void tamlo_internal::checkfailed(const char *expression, const char *file, int l
 
 // A precondition, checked in every build; a failed one is reported like the C library's assert
 // does, and ends the process.
-#define TAMLO_CHECK(expression)                \
-  ((expression) ? static_cast<void>(0)         \
+#define TAMLO_CHECK(expression)        \
+  ((expression) ? static_cast<void>(0) \
                 : tamlo_internal::checkfailed(#expression, __FILE__, __LINE__, __func__))
 
 // Frees whatever the current game holds, partly built or not, and leaves the engine with no game:
@@ -126,8 +126,8 @@ static void *allocate(std::size_t bytes) {
 static void makeposition(position &entry) {
   std::size_t columns = static_cast<std::size_t>(width);
   std::size_t rows = static_cast<std::size_t>(height);
-  entry.cells = static_cast<signed char **>(
-      allocate(blocksize(columns, sizeof(signed char *)) + cellbytes));
+  entry.cells =
+      static_cast<signed char **>(allocate(blocksize(columns, sizeof(signed char *)) + cellbytes));
   signed char *board = reinterpret_cast<signed char *>(entry.cells + columns);
   for (std::size_t x = 0; x < columns; ++x) entry.cells[x] = board + x * rows;
   entry.linescore[0] = static_cast<int *>(allocate(scorebytes));
@@ -238,7 +238,8 @@ void startgame(int columns, int rows, int inrow) {
 
   makelines();
 
-  columnorder = static_cast<int *>(allocate(blocksize(static_cast<std::size_t>(width), sizeof(int))));
+  columnorder =
+      static_cast<int *>(allocate(blocksize(static_cast<std::size_t>(width), sizeof(int))));
   int c = (width - 1) / 2;
   for (int i = 1; i <= width; ++i) {
     columnorder[i - 1] = c;

@@ -132,7 +132,8 @@ std::vector<int> linescores(Model &m, int p) {
 void checknogame() {
   expect(!ti::gameinprogress, "a game is left set up");
   expect(!ti::moveinprogress, "a search is left running");
-  expect(ti::depth == 0 && ti::current == &ti::positions[0], "the stack is not back at the live entry");
+  expect(ti::depth == 0 && ti::current == &ti::positions[0],
+         "the stack is not back at the live entry");
   expect(ti::positionsmade == 0, "stack entries are left allocated");
   expect(ti::blocksheld == 0, "blocks are left allocated");
 }
@@ -142,7 +143,8 @@ void checknogame() {
 void checkgame(Model &m) {
   expect(ti::gameinprogress, "the game is gone");
   expect(!ti::moveinprogress, "a search is left running");
-  expect(ti::depth == 0 && ti::current == &ti::positions[0], "the stack is not back at the live entry");
+  expect(ti::depth == 0 && ti::current == &ti::positions[0],
+         "the stack is not back at the live entry");
   signed char **cells = boardcells();
   int filled = 0;
   for (int x = 0; x < m.w; ++x)
@@ -154,14 +156,17 @@ void checkgame(Model &m) {
   expect(ti::current->pieces == m.discs, "pieces differs from the discs on the board");
   expect(boardfull() == (m.discs == m.w * m.h), "boardfull differs from a full board");
   expect(ti::current->winner == m.winner, "winner is not the player who completed the first line");
-  expect(haswon(0) == (m.winner == 0) && haswon(1) == (m.winner == 1), "haswon differs from the winner");
+  expect(haswon(0) == (m.winner == 0) && haswon(1) == (m.winner == 1),
+         "haswon differs from the winner");
   for (int p = 0; p < 2; ++p) {
     std::vector<int> scores = linescores(m, p);
-    expect(static_cast<int>(scores.size()) == ti::linecount, "linecount differs from the lines on the board");
+    expect(static_cast<int>(scores.size()) == ti::linecount,
+           "linecount differs from the lines on the board");
     long long sum = 0;
     for (int line = 0; line < ti::linecount; ++line) {
       int score = ti::current->linescore[p][line];
-      expect(score == scores[static_cast<std::size_t>(line)], "a line score differs from the board");
+      expect(score == scores[static_cast<std::size_t>(line)],
+             "a line score differs from the board");
       sum += score;
     }
     expect(sum == ti::current->total[p], "a total differs from the sum of its line scores");
@@ -190,7 +195,8 @@ int armfailure(Bytes &in) {
 // An allocation failure must come exactly from the armed allocation and leave no game behind.
 void checkfailure(int armed, long long before) {
   expect(armed >= 0, "std::bad_alloc without an allocation made to fail");
-  expect(ti::allocationsmade - before == armed, "std::bad_alloc from an allocation not made to fail");
+  expect(ti::allocationsmade - before == armed,
+         "std::bad_alloc from an allocation not made to fail");
   checknogame();
 }
 
@@ -231,7 +237,8 @@ void startnew(Bytes &in, Model &m, bool &ingame) {
     checkfailure(armed, before);
     return;
   }
-  expect(armed < 0 || ti::allocationsmade - before <= armed, "an allocation made to fail succeeded");
+  expect(armed < 0 || ti::allocationsmade - before <= armed,
+         "an allocation made to fail succeeded");
   ti::failallocationafter(-1);
   ti::setrandomstate(state);
   m.start(w, h, n);
@@ -304,7 +311,8 @@ void computer(Bytes &in, Model &m, bool &ingame) {
     ingame = false;
     return;
   }
-  expect(armed < 0 || ti::allocationsmade - before <= armed, "an allocation made to fail succeeded");
+  expect(armed < 0 || ti::allocationsmade - before <= armed,
+         "an allocation made to fail succeeded");
   ti::failallocationafter(-1);
   if (!moved) {
     expect(m.discs == m.w * m.h, "computermove refused a board that is not full");

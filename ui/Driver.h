@@ -76,17 +76,17 @@ struct WindowSpec {
     Handle handle = 0;
     std::string caption;
     TColor color = clWhite;
-    std::string face;       // the designed font face
-    int fontheight = -11;   // negative: the characters' height without the leading, in pixels
-    std::string charset;    // "DEFAULT_CHARSET" and the like
+    std::string face;     // the designed font face
+    int fontheight = -11; // negative: the characters' height without the leading, in pixels
+    std::string charset;  // "DEFAULT_CHARSET" and the like
     // Where the platform cannot draw the designed face as designed (not installed, or a scaled
     // screen, which a bitmap face cannot follow), this face of this height keeps every caption
     // inside its designed width.
     std::string fallbackface;
     int fallbackheight = -10;
-    TRect outer{};          // the designed place and outer size on the screen
-    int clientwidth = 0;    // the client area inside the designed frame, for a platform that
-    int clientheight = 0;   // does not know its frame until the window is shown
+    TRect outer{};        // the designed place and outer size on the screen
+    int clientwidth = 0;  // the client area inside the designed frame, for a platform that
+    int clientheight = 0; // does not know its frame until the window is shown
 };
 // A hidden top-level window, sending no event before ShowWindow. Its face is spec.face where the
 // platform draws it as designed, else spec.fallbackface: the layer chooses both.
@@ -120,10 +120,10 @@ struct ControlSpec {
     Handle handle = 0;
     ControlKind kind = ControlKind::label;
     std::string name;
-    std::string text;       // the caption, or an edit box's text
-    TRect bounds{};         // in the window's client area
-    bool readonly = false;  // an edit box the user cannot change
-    bool checked = false;   // a check box or radio button
+    std::string text;      // the caption, or an edit box's text
+    TRect bounds{};        // in the window's client area
+    bool readonly = false; // an edit box the user cannot change
+    bool checked = false;  // a check box or radio button
 };
 // A control on the window, shown, in the window's font. A label takes the presses made on it.
 // The layer keeps the radio buttons' group (SetChecked on each); a platform's own grouping may check
@@ -158,8 +158,8 @@ struct BoxSpec {
     Window *owner = nullptr; // the form it is modal over; null: over the window in use, if any
     std::string text;
     std::string caption;
-    bool cancel = false;     // OK and Cancel, OK the default; else OK alone
-    bool stopicon = false;   // the stop (error) icon; else no icon
+    bool cancel = false;   // OK and Cancel, OK the default; else OK alone
+    bool stopicon = false; // the stop (error) icon; else no icon
     // The innermost box open when this one opens, or null: the box stays above it (and so above
     // every window and box under it) whatever a window manager does, as an owned window stays above
     // its owner.

@@ -41,8 +41,7 @@ struct FormEvents {
     {
         const TForm::Press press = PressOf(form, button);
         PressOf(form, button) = TForm::Press{};
-        if (target != form.handle || press.target != form.handle || !form.loaded ||
-            modal::Any())
+        if (target != form.handle || press.target != form.handle || !form.loaded || modal::Any())
             return;
         const bool clicked = button == TMouseButton::mbLeft && press.clickable && x >= 0 &&
                              y >= 0 && x < form.ClientWidth() && y < form.ClientHeight();
@@ -182,7 +181,7 @@ void KeyPressed(Handle handle, Key key) noexcept
     if (auto *radio = dynamic_cast<TRadioButton *>(control)) {
         const int step = key == Key::down || key == Key::right ? 1
                          : key == Key::up || key == Key::left  ? -1
-                                                                : 0;
+                                                               : 0;
         if (step != 0)
             Dispatch([radio, step] { MoveInGroup(*radio, step); });
     }

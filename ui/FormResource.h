@@ -29,8 +29,8 @@ struct TResourceValue {
 };
 
 struct TResourceObject {
-    std::string name;      // "Button1"
-    std::string classname; // "TButton"
+    std::string name;                                               // "Button1"
+    std::string classname;                                          // "TButton"
     std::vector<std::pair<std::string, TResourceValue>> properties; // in the order written
     std::vector<TResourceObject> children;
 

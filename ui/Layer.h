@@ -62,7 +62,7 @@ bool Quitting();
 
 // The ticks owed: a timer's period came, and its tick waits for the input that waited then. At
 // most one a timer; every timer has its place already, so owing allocates nothing.
-void Make(TTimer &timer);   // a timer's place, made with it
+void Make(TTimer &timer); // a timer's place, made with it
 void Unmake(TTimer &timer) noexcept;
 void Owe(TTimer &timer) noexcept;
 void Drop(TTimer &timer) noexcept; // its owed tick never runs

@@ -18,8 +18,8 @@ ui::driver::ControlSpec SpecOf(const TResourceObject &object, ui::Handle handle,
     spec.name = object.name;
     spec.text = text;
     const int left = object.Number("Left", 0), top = object.Number("Top", 0);
-    spec.bounds = TRect{left, top, left + object.Number("Width", 0),
-                        top + object.Number("Height", 0)};
+    spec.bounds =
+        TRect{left, top, left + object.Number("Width", 0), top + object.Number("Height", 0)};
     spec.readonly = kind == ui::driver::ControlKind::edit && state;
     spec.checked = kind != ui::driver::ControlKind::edit && state;
     return spec;
@@ -31,8 +31,8 @@ std::string CaptionOf(const TResourceObject &object) { return object.Text("Capti
 
 TControl::TControl(TForm *ownerform, const TResourceObject &object,
                    ui::driver::ControlKind controlkind, const std::string &text, bool state)
-    : form(ownerform), name(object.name), taborder(object.Number("TabOrder", -1)), kind(controlkind),
-      handle(ui::NewHandle()),
+    : form(ownerform), name(object.name), taborder(object.Number("TabOrder", -1)),
+      kind(controlkind), handle(ui::NewHandle()),
       native(ui::driver::MakeControl(ownerform->NativeWindow(),
                                      SpecOf(object, handle, controlkind, text, state)))
 {

@@ -21,7 +21,7 @@ constexpr int designedframeheight = 27;
 TColor ColorNamed(const std::string &name)
 {
     static const std::pair<const char *, TColor> colours[] = {
-        {"clBlack", clBlack}, {"clWhite", clWhite}, {"clBlue", clBlue},
+        {"clBlack", clBlack}, {"clWhite", clWhite},   {"clBlue", clBlue},
         {"clRed", clRed},     {"clYellow", clYellow},
     };
     for (const auto &colour : colours)

@@ -109,9 +109,9 @@ private:
         ui::Handle target = 0;  // what the button went down on: the form or one of its controls
         bool clickable = false; // on the form, and the pointer was not taken away since
     };
-    Press presses[3];           // by TMouseButton
-    bool loaded = false;        // events reach the handlers only once the whole form is made
-    ui::Lifeline lifeline;      // a handler may delete its own form
+    Press presses[3];      // by TMouseButton
+    bool loaded = false;   // events reach the handlers only once the whole form is made
+    ui::Lifeline lifeline; // a handler may delete its own form
 };
 
 #endif

@@ -30,15 +30,15 @@ private:
 
 // A modal box as it shows on the screen.
 struct Box {
-    long serial = 0;        // a number no other box of this run has had
+    long serial = 0; // a number no other box of this run has had
     std::string text;
     std::string caption;
-    bool ok = false;        // it has an OK button
-    bool cancel = false;    // it has a Cancel button
-    bool okdefault = false; // OK is the default button
-    bool stopicon = false;  // it shows the stop (error) icon
-    bool anyicon = false;   // it shows an icon of any kind
-    bool shown = false;     // it is on the screen, painted at least once
+    bool ok = false;         // it has an OK button
+    bool cancel = false;     // it has a Cancel button
+    bool okdefault = false;  // OK is the default button
+    bool stopicon = false;   // it shows the stop (error) icon
+    bool anyicon = false;    // it shows an icon of any kind
+    bool shown = false;      // it is on the screen, painted at least once
     bool takesinput = false; // the platform lets the user's mouse and keyboard reach it
 };
 

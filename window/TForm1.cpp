@@ -68,9 +68,8 @@ TPublishedEvents TForm1::Published(TForm1 *form)
     notify("ccClick", &TForm1::ccClick);
     notify("Timer1Timer", &TForm1::Timer1Timer);
     events.mouse["FormMouseUp"] = [form](TObject *sender, TMouseButton button, TShiftState shift,
-                                         int x, int y) {
-        form->FormMouseUp(sender, button, shift, x, y);
-    };
+                                         int x,
+                                         int y) { form->FormMouseUp(sender, button, shift, x, y); };
     return events;
 }
 
@@ -207,10 +206,7 @@ void TForm1::Timer1Timer(TObject *)
     finishgame();
 }
 
-void TForm1::Button2Click(TObject *)
-{
-    ui::MessageBox(this, abouttext, "About");
-}
+void TForm1::Button2Click(TObject *) { ui::MessageBox(this, abouttext, "About"); }
 
 void TForm1::FormResize(TObject *) { DrawBoard(cols, rows); }
 

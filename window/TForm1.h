@@ -50,14 +50,14 @@ public:
 
     // The match. Open to code that drives the form, as its controls are; nothing but the handlers
     // above changes them.
-    int cols;          // board width of the current match
-    int rows;          // board height of the current match
-    int clickcolumn;   // column of the last click, or of the computer's last move
-    int clickused;     // 1: no click waits; 0: a click waits for the next tick
-    bool gameon;       // a match is running (cleared before its result is shown)
-    int turn;          // the engine player who moves next: 0 is "Player 1", 1 is "Player 2"
-    int mode;          // 1 human against computer, 2 two humans, 3 two computers
-    int levelvalue;    // the Level setting as last read by Start Game
+    int cols;        // board width of the current match
+    int rows;        // board height of the current match
+    int clickcolumn; // column of the last click, or of the computer's last move
+    int clickused;   // 1: no click waits; 0: a click waits for the next tick
+    bool gameon;     // a match is running (cleared before its result is shown)
+    int turn;        // the engine player who moves next: 0 is "Player 1", 1 is "Player 2"
+    int mode;        // 1 human against computer, 2 two humans, 3 two computers
+    int levelvalue;  // the Level setting as last read by Start Game
 
     // Paints the whole board from the engine's live position, sized to the client area; paints
     // nothing while no match runs.

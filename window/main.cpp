@@ -4,7 +4,6 @@
 #include "TApplication.h"
 #include "TForm1.h"
 
-
 int main(int argc, char *argv[])
 {
     TApplication Application(argc, argv);

@@ -56,8 +56,8 @@ bool RunOnce(const char *program, Sample &sample)
     unsigned long long peak = 0;
     if (std::sscanf(report.c_str(), "%lld %llu", &painted, &peak) != 2)
         return false;
-    sample.milliseconds =
-        static_cast<double>(painted - started.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+    sample.milliseconds = static_cast<double>(painted - started.QuadPart) * 1000.0 /
+                          static_cast<double>(frequency.QuadPart);
     sample.peakmib = static_cast<double>(peak) / (1024.0 * 1024.0);
     return true;
 }
@@ -88,7 +88,9 @@ int main(int argc, char *argv[])
             time[which].push_back(s.milliseconds);
             peak[which].push_back(s.peakmib);
         }
-    std::printf("game: %.1f ms to first paint, peak working set %.1f MiB\n", Median(time[0]), Median(peak[0]));
-    std::printf("bare: %.1f ms to first paint, peak working set %.1f MiB\n", Median(time[1]), Median(peak[1]));
+    std::printf("game: %.1f ms to first paint, peak working set %.1f MiB\n", Median(time[0]),
+                Median(peak[0]));
+    std::printf("bare: %.1f ms to first paint, peak working set %.1f MiB\n", Median(time[1]),
+                Median(peak[1]));
     return 0;
 }

@@ -29,20 +29,20 @@ struct position {
   int pieces;           // discs on the board; kept for the live position only
 };
 
-extern int width;                     // columns of the current game
-extern int height;                    // rows of the current game
-extern int num;                       // discs in a line needed to win
-extern int linecount;                 // number of possible winning lines
-extern int wintarget;                 // 1 << num: the score of a line one player owns completely
-extern int ***linesthrough;           // linesthrough[column][row]: lines through the cell, ended by -1
-extern int *columnorder;              // the order in which the search tries the columns
+extern int width;            // columns of the current game
+extern int height;           // rows of the current game
+extern int num;              // discs in a line needed to win
+extern int linecount;        // number of possible winning lines
+extern int wintarget;        // 1 << num: the score of a line one player owns completely
+extern int ***linesthrough;  // linesthrough[column][row]: lines through the cell, ended by -1
+extern int *columnorder;     // the order in which the search tries the columns
 extern position positions[maxdepth + 1];  // the live position and the search's copies
-extern position *current;             // always &positions[depth]
-extern int depth;                     // index of current; 0 whenever no search runs
-extern int positionsmade;             // entries of positions, from 0, whose storage exists
-extern bool gameinprogress;           // a game is set up
-extern bool moveinprogress;           // a computer search is running
-extern bool seeded;                   // the generator has been seeded in this process
+extern position *current;                 // always &positions[depth]
+extern int depth;                         // index of current; 0 whenever no search runs
+extern int positionsmade;                 // entries of positions, from 0, whose storage exists
+extern bool gameinprogress;               // a game is set up
+extern bool moveinprogress;               // a computer search is running
+extern bool seeded;                       // the generator has been seeded in this process
 
 // Leaf positions the search has evaluated since the process started (never reset by the engine).
 extern unsigned long long leafcount;

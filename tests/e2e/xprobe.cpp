@@ -96,10 +96,11 @@ int Shot(Screen &s, const char *file)
 
 xcb_atom_t Atom(Screen &s, const char *name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        s.connection,
-        xcb_intern_atom(s.connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(s.connection,
+                              xcb_intern_atom(s.connection, 0,
+                                              static_cast<uint16_t>(std::strlen(name)), name),
+                              nullptr);
     if (reply == nullptr)
         return XCB_ATOM_NONE;
     const xcb_atom_t atom = reply->atom;

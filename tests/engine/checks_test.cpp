@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "level >= 1 && level <= 20"},
         CheckCase{"LevelTooDeep", game, [] { computermove(0, 21, nullptr, nullptr); },
                   "computermove", "level >= 1 && level <= 20"},
-        CheckCase{"BoardWithoutGame", nogame, [] { boardcells(); }, "boardcells",
-                  "gameinprogress"},
+        CheckCase{"BoardWithoutGame", nogame, [] { boardcells(); }, "boardcells", "gameinprogress"},
         CheckCase{"WinnerWithoutGame", nogame, [] { haswon(0); }, "haswon", "gameinprogress"},
         CheckCase{"FullWithoutGame", nogame, [] { boardfull(); }, "boardfull", "gameinprogress"},
         CheckCase{"FinishWithoutGame", nogame, [] { finishgame(); }, "finishgame",
@@ -146,7 +145,8 @@ TEST_P(SourcePath, ReportNamesTheFileAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SourcePath,
-    ::testing::Values(PathCase{"Bare", "tamlo.cpp"}, PathCase{"Slashes", "/src/tamlo/engine/tamlo.cpp"},
+    ::testing::Values(PathCase{"Bare", "tamlo.cpp"},
+                      PathCase{"Slashes", "/src/tamlo/engine/tamlo.cpp"},
                       PathCase{"Backslashes", "C:\\src\\tamlo\\engine\\tamlo.cpp"},
                       PathCase{"BackslashLast", "C:/src/tamlo/engine\\tamlo.cpp"},
                       PathCase{"SlashLast", "C:\\src\\tamlo\\engine/tamlo.cpp"},
@@ -168,13 +168,14 @@ TEST_P(ReportedLine, IsTheLineInDecimal) {
                isreport("tamlo.cpp", "computermove", "level >= 1", c.digits));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ReportedLine,
-    ::testing::Values(LineCase{"Zero", 0, "0"}, LineCase{"One", 1, "1"}, LineCase{"Nine", 9, "9"},
-                      LineCase{"Ten", 10, "10"}, LineCase{"FortyTwo", 42, "42"},
-                      LineCase{"Thousand", 1000, "1000"}, LineCase{"Odd", 90817, "90817"},
-                      LineCase{"LargestInt", 2147483647, "2147483647"}),
-    ByName());
+INSTANTIATE_TEST_SUITE_P(Lines, ReportedLine,
+                         ::testing::Values(LineCase{"Zero", 0, "0"}, LineCase{"One", 1, "1"},
+                                           LineCase{"Nine", 9, "9"}, LineCase{"Ten", 10, "10"},
+                                           LineCase{"FortyTwo", 42, "42"},
+                                           LineCase{"Thousand", 1000, "1000"},
+                                           LineCase{"Odd", 90817, "90817"},
+                                           LineCase{"LargestInt", 2147483647, "2147483647"}),
+                         ByName());
 
 struct Range {
   int w, h, n, level;

@@ -105,13 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                  7,
                  {{3, 12}, {4, 12}, {2, 12}, {5, 10}, {1, 10}, {6, 8}, {0, 8}}},
         // The other player has already won: every reply counts as that win.
-        RootCase{"OtherPlayerHasWon",
-                 seven5,
-                 {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}},
-                 1,
-                 5,
-                 {{3, -win2}, {4, -win2}, {2, -win2}, {5, -win2}, {1, -win2}, {6, -win2},
-                  {0, -win2}}},
+        RootCase{
+            "OtherPlayerHasWon",
+            seven5,
+            {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}},
+            1,
+            5,
+            {{3, -win2}, {4, -win2}, {2, -win2}, {5, -win2}, {1, -win2}, {6, -win2}, {0, -win2}}},
         RootCase{"MoverHasWon",
                  seven5,
                  {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}},
@@ -124,12 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  3,
                  {{3, 2147483647 - 3}, {4, wins}}},
-        RootCase{"FullColumnIsSkipped",
-                 Board{3, 2, 3},
-                 {{0, 1}, {1, 1}},
-                 0,
-                 1,
-                 {{2, 2}, {0, 2}}}),
+        RootCase{"FullColumnIsSkipped", Board{3, 2, 3}, {{0, 1}, {1, 1}}, 0, 1, {{2, 2}, {0, 2}}}),
     ByName());
 
 // 2 x 2 has no lines, so both totals stay 0: both columns are worth 0 up to level 4, and from level
@@ -298,7 +293,8 @@ class PlainSearch {
           int ey = y + (n - 1) * step[1];
           if (ex < 0 || ex >= w || ey >= h) continue;
           std::vector<int> cells;
-          for (int k = 0; k < n; ++k) cells.push_back(static_cast<int>(index(x + k * step[0], y + k * step[1])));
+          for (int k = 0; k < n; ++k)
+            cells.push_back(static_cast<int>(index(x + k * step[0], y + k * step[1])));
           lines_.push_back(cells);
         }
   }

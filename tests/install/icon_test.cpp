@@ -19,10 +19,7 @@ const QString picturePath = QStringLiteral(TAMLO_ICON_PICTURE);
 const QString themeDir = QStringLiteral(TAMLO_ICON_THEME_DIR);
 const QString appId = QStringLiteral(TAMLO_APP_ID);
 
-QImage loadArgb(const QString &path)
-{
-    return QImage(path).convertToFormat(QImage::Format_ARGB32);
-}
+QImage loadArgb(const QString &path) { return QImage(path).convertToFormat(QImage::Format_ARGB32); }
 
 QSet<QRgb> coloursOf(const QImage &image)
 {
@@ -96,8 +93,7 @@ std::string sizeName(const testing::TestParamInfo<int> &size)
     return std::to_string(size.param) + "px";
 }
 
-class ThemeIcon : public testing::TestWithParam<int>
-{
+class ThemeIcon : public testing::TestWithParam<int> {
 protected:
     QImage themed() const
     {
@@ -122,9 +118,7 @@ TEST_P(ThemeIcon, HasItsSizeAndOnlyThePicturesColours)
 }
 
 // The sizes that are whole multiples of 32 show each pixel of the picture as a square block.
-class ThemeIconMultiple : public ThemeIcon
-{
-};
+class ThemeIconMultiple : public ThemeIcon {};
 
 TEST_P(ThemeIconMultiple, RepeatsEachPixelOfThePicture)
 {
@@ -139,7 +133,8 @@ TEST_P(ThemeIconMultiple, RepeatsEachPixelOfThePicture)
                 << "at " << x << ", " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ThemeIcon, testing::Values(16, 22, 24, 32, 48, 64, 128, 256), sizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, ThemeIcon, testing::Values(16, 22, 24, 32, 48, 64, 128, 256),
+                         sizeName);
 INSTANTIATE_TEST_SUITE_P(Sizes, ThemeIconMultiple, testing::Values(32, 64, 128, 256), sizeName);
 
 } // namespace

@@ -165,8 +165,7 @@ TEST(Boxes, TheFocusComesBackAfterTheLastBox)
         }
     };
     opener.SetInterval(1);
-    Steps steps({Open(2), AnswerInnermost, Open(1),
-                 [&] {
+    Steps steps({Open(2), AnswerInnermost, Open(1), [&] {
                      EXPECT_FALSE(form.E2->Focused()) << "the focus came back under a box";
                      return AnswerInnermost();
                  }});

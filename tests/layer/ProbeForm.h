@@ -13,23 +13,24 @@ struct ProbeForm : TForm {
     std::string events;
 
     ProbeForm()
-        : TForm("object F: TForm\n  Left = 20\n  Top = 20\n  OnClick = Click\n  OnMouseUp = Up\n"
-                "  object L: TLabel\n    Left = 0\n    Top = 0\n    Width = 40\n    Height = 13\n"
-                "    Caption = 'Name'\n  end\n"
-                "  object E1: TEdit\n    Left = 50\n    Top = 0\n    Width = 40\n    Height = 21\n"
-                "    Text = '7'\n    TabOrder = 0\n  end\n"
-                "  object E2: TEdit\n    Left = 100\n    Top = 0\n    Width = 40\n    Height = 21\n"
-                "    Text = '5'\n    TabOrder = 1\n  end\n"
-                "  object B: TButton\n    Left = 150\n    Top = 0\n    Width = 40\n    Height = 25\n"
-                "    TabOrder = 2\n    OnClick = ButtonClick\n  end\n"
-                "  object C: TCheckBox\n    Left = 200\n    Top = 0\n    Width = 40\n    Height = 17\n"
-                "    TabOrder = 3\n    OnClick = CheckClick\n  end\n"
-                "  object R1: TRadioButton\n    Left = 250\n    Top = 0\n    Width = 40\n"
-                "    Height = 17\n    Checked = True\n    TabOrder = 4\n    OnClick = R1Click\n  end\n"
-                "  object R2: TRadioButton\n    Left = 300\n    Top = 0\n    Width = 40\n"
-                "    Height = 17\n    TabOrder = 5\n    OnClick = R2Click\n  end\n"
-                "end\n",
-                Events(this))
+        : TForm(
+              "object F: TForm\n  Left = 20\n  Top = 20\n  OnClick = Click\n  OnMouseUp = Up\n"
+              "  object L: TLabel\n    Left = 0\n    Top = 0\n    Width = 40\n    Height = 13\n"
+              "    Caption = 'Name'\n  end\n"
+              "  object E1: TEdit\n    Left = 50\n    Top = 0\n    Width = 40\n    Height = 21\n"
+              "    Text = '7'\n    TabOrder = 0\n  end\n"
+              "  object E2: TEdit\n    Left = 100\n    Top = 0\n    Width = 40\n    Height = 21\n"
+              "    Text = '5'\n    TabOrder = 1\n  end\n"
+              "  object B: TButton\n    Left = 150\n    Top = 0\n    Width = 40\n    Height = 25\n"
+              "    TabOrder = 2\n    OnClick = ButtonClick\n  end\n"
+              "  object C: TCheckBox\n    Left = 200\n    Top = 0\n    Width = 40\n    Height = 17\n"
+              "    TabOrder = 3\n    OnClick = CheckClick\n  end\n"
+              "  object R1: TRadioButton\n    Left = 250\n    Top = 0\n    Width = 40\n"
+              "    Height = 17\n    Checked = True\n    TabOrder = 4\n    OnClick = R1Click\n  end\n"
+              "  object R2: TRadioButton\n    Left = 300\n    Top = 0\n    Width = 40\n"
+              "    Height = 17\n    TabOrder = 5\n    OnClick = R2Click\n  end\n"
+              "end\n",
+              Events(this))
     {
         Show();
         SetClientSize(400, 200);

@@ -83,7 +83,8 @@ int main()
         };
         deadline.SetInterval(180000);
         Application.Run();
-        if (result != "Player 1  wins!" && result != "Player 2 wins !" && result != "There was a tie !") {
+        if (result != "Player 1  wins!" && result != "Player 2 wins !" &&
+            result != "There was a tie !") {
             std::fprintf(stderr, "no result box was shown (saw \"%s\")\n", result.c_str());
             ok = false;
         }

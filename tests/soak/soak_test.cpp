@@ -93,11 +93,11 @@ protected:
     // A board side: mostly small, sometimes up to the bound, sometimes beyond it or not a number.
     std::string sidetext()
     {
-        static const char *const odd[] = {
-            "",      "   ",      "+",           "-",           "+-3",         "abc",
-            "8x",    " \t 6",    "\n5",         "-5",          "0",           "-0",
-            "+4",    "007",      "99999999999", "-99999999999", "2147483648", "4294967302",
-            "1e9",   "٣"};
+        static const char *const odd[] = {"",           "   ",        "+",           "-",
+                                          "+-3",        "abc",        "8x",          " \t 6",
+                                          "\n5",        "-5",         "0",           "-0",
+                                          "+4",         "007",        "99999999999", "-99999999999",
+                                          "2147483648", "4294967302", "1e9",         "٣"};
         const int kind = pick(1, 100);
         if (kind <= 70)
             return std::to_string(pick(1, 9));
@@ -112,8 +112,8 @@ protected:
 
     std::string leveltext()
     {
-        static const char *const odd[] = {"", "1", "16", "0", "-3", "abc", " 7", "15x",
-                                          "99999999999", "-2147483649", "+2"};
+        static const char *const odd[] = {"",   "1",   "16",          "0",           "-3", "abc",
+                                          " 7", "15x", "99999999999", "-2147483649", "+2"};
         if (chance(80))
             return std::to_string(pick(2, 15));
         return odd[pick(0, static_cast<int>(std::size(odd)) - 1)];
@@ -185,8 +185,9 @@ protected:
         if (kind <= 70)
             ui::testhooks::ClickForm(form, TMouseButton::mbLeft, x, y);
         else if (kind <= 85)
-            ui::testhooks::ClickForm(form, chance(50) ? TMouseButton::mbRight : TMouseButton::mbMiddle,
-                                     x, y);
+            ui::testhooks::ClickForm(form,
+                                     chance(50) ? TMouseButton::mbRight : TMouseButton::mbMiddle, x,
+                                     y);
         else
             form.FormMouseUp(&form, TMouseButton::mbLeft, ssShift, x, y);
     }
@@ -394,7 +395,7 @@ TEST_P(Soak, WindowAndEngineAgreeThroughoutAndMemoryStaysFlat)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, testing::Values(1u, 2u, 3u));
 
-}  // namespace
+} // namespace
 
 namespace {
 

@@ -7,20 +7,21 @@
 
 #include <gtest/gtest.h>
 
-inline void expectnogame() {
-  namespace ti = tamlo_internal;
-  EXPECT_FALSE(ti::gameinprogress);
-  EXPECT_FALSE(ti::moveinprogress);
-  EXPECT_EQ(ti::depth, 0);
-  EXPECT_EQ(ti::current, &ti::positions[0]);
-  EXPECT_EQ(ti::positionsmade, 0);
-  EXPECT_EQ(ti::blocksheld, 0);
-  for (const ti::position &entry : ti::positions) {
-    EXPECT_EQ(entry.cells, nullptr);
-    EXPECT_EQ(entry.linescore[0], nullptr);
-  }
-  EXPECT_EQ(ti::linesthrough, nullptr);
-  EXPECT_EQ(ti::columnorder, nullptr);
+inline void expectnogame()
+{
+    namespace ti = tamlo_internal;
+    EXPECT_FALSE(ti::gameinprogress);
+    EXPECT_FALSE(ti::moveinprogress);
+    EXPECT_EQ(ti::depth, 0);
+    EXPECT_EQ(ti::current, &ti::positions[0]);
+    EXPECT_EQ(ti::positionsmade, 0);
+    EXPECT_EQ(ti::blocksheld, 0);
+    for (const ti::position &entry : ti::positions) {
+        EXPECT_EQ(entry.cells, nullptr);
+        EXPECT_EQ(entry.linescore[0], nullptr);
+    }
+    EXPECT_EQ(ti::linesthrough, nullptr);
+    EXPECT_EQ(ti::columnorder, nullptr);
 }
 
 #endif

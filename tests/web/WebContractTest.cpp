@@ -31,15 +31,17 @@ EM_ASYNC_JS(void, tamlo_test_key_where_the_focus_is, (int key),
 EM_JS(void, tamlo_test_watch_keys, (), {
     if (window.tamloKeys)
         return;
-    window.tamloKeys = { reported : [], prevented : [] };
+    window.tamloKeys = {reported : [], prevented : []};
     const take = TamloLayer.take;
-    TamloLayer.take = function() {
+    TamloLayer.take = function()
+    {
         const e = take.call(this);
-        if (e && e.kind === TamloLayer.KEY)
+        if (e &&e.kind == = TamloLayer.KEY)
             tamloKeys.reported.push(e.button);
         return e;
     };
-    window.addEventListener('keydown', (e) => tamloKeys.prevented.push(e.defaultPrevented ? 1 : 0));
+    window.addEventListener('keydown',
+                            (e) = > tamloKeys.prevented.push(e.defaultPrevented ? 1 : 0));
 });
 EM_JS(void, tamlo_test_forget_keys, (), {
     tamloKeys.reported = [];
@@ -48,12 +50,12 @@ EM_JS(void, tamlo_test_forget_keys, (), {
 // The one key reported since, -1 for none, -2 for more than one.
 EM_JS(int, tamlo_test_key_reported, (), {
     const r = tamloKeys.reported;
-    return r.length === 1 ? r[0] : r.length === 0 ? -1 : -2;
+    return r.length == = 1 ? r[0] : r.length == = 0 ? -1 : -2;
 });
 // Whether the one keydown since was kept from the browser, -1 when there was not one.
 EM_JS(int, tamlo_test_key_prevented, (), {
     const p = tamloKeys.prevented;
-    return p.length === 1 ? p[0] : -1;
+    return p.length == = 1 ? p[0] : -1;
 });
 
 // Whether the page paints the element of upper's record over lower's at the middle of upper's box:
@@ -63,11 +65,11 @@ EM_JS(int, tamlo_test_painted_over, (long upper, long lower), {
     const top = TamloLayer.record(upper), bottom = TamloLayer.record(lower);
     const r = (top.box || top.element).getBoundingClientRect();
     const lifted = Array.from(document.querySelectorAll('[inert]'));
-    lifted.forEach((e) => { e.inert = false; });
+    lifted.forEach((e) = > { e.inert = false; });
     const stack = document.elementsFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-    lifted.forEach((e) => { e.inert = true; });
-    const a = stack.findIndex((e) => top.element.contains(e));
-    const b = stack.findIndex((e) => bottom.element.contains(e));
+    lifted.forEach((e) = > { e.inert = true; });
+    const a = stack.findIndex((e) = > top.element.contains(e));
+    const b = stack.findIndex((e) = > bottom.element.contains(e));
     return a >= 0 && b >= 0 && a < b ? 1 : 0;
 });
 
@@ -106,11 +108,15 @@ EM_JS(char *, tamlo_test_record_state, (long handle), {
         inert : e ? e.inert : null,
         width : e ? e.style.width : null,
         main : e ? e.classList.contains('tamlo-main') : null,
-        text : r.input && r.kind === 'edit' ? r.input.value : e ? e.textContent : null,
+        text : r.input && r.kind == = 'edit' ? r.input.value
+                                      : e    ? e.textContent
+                                             : null,
         checked : r.input ? r.input.checked : null,
         tabindex : r.input ? r.input.tabIndex : null,
-        focused : r.input ? document.activeElement === r.input : e ? e.contains(document.activeElement) : null,
-        interval : r.kind === 'timer' ? r.interval : null
+        focused : r.input ? document.activeElement == = r.input
+        : e               ? e.contains(document.activeElement)
+                          : null,
+        interval : r.kind == = 'timer' ? r.interval : null
     }));
 });
 }
@@ -124,19 +130,20 @@ TPublishedEvents NoEvents() { return TPublishedEvents{}; }
 // A form of one control of each kind that takes the focus, the check box checked.
 struct KindsForm : TForm {
     KindsForm()
-        : TForm("object F: TForm\n  Left = 20\n  Top = 20\n  Caption = 'Kinds'\n"
-                "  object E: TEdit\n    Left = 10\n    Top = 10\n    Width = 120\n"
-                "    Height = 21\n    TabOrder = 0\n    Text = 'text'\n  end\n"
-                "  object B: TButton\n    Left = 10\n    Top = 40\n    Width = 80\n"
-                "    Height = 25\n    TabOrder = 1\n    Caption = 'Button'\n  end\n"
-                "  object C: TCheckBox\n    Left = 10\n    Top = 70\n    Width = 120\n"
-                "    Height = 17\n    TabOrder = 2\n    Caption = 'Check'\n    Checked = True\n  end\n"
-                "  object R: TRadioButton\n    Left = 10\n    Top = 90\n    Width = 120\n"
-                "    Height = 17\n    TabOrder = 3\n    Caption = 'Radio'\n    Checked = True\n  end\n"
-                "  object L: TLabel\n    Left = 10\n    Top = 110\n    Width = 120\n"
-                "    Height = 13\n    Caption = 'Label'\n  end\n"
-                "end\n",
-                NoEvents())
+        : TForm(
+              "object F: TForm\n  Left = 20\n  Top = 20\n  Caption = 'Kinds'\n"
+              "  object E: TEdit\n    Left = 10\n    Top = 10\n    Width = 120\n"
+              "    Height = 21\n    TabOrder = 0\n    Text = 'text'\n  end\n"
+              "  object B: TButton\n    Left = 10\n    Top = 40\n    Width = 80\n"
+              "    Height = 25\n    TabOrder = 1\n    Caption = 'Button'\n  end\n"
+              "  object C: TCheckBox\n    Left = 10\n    Top = 70\n    Width = 120\n"
+              "    Height = 17\n    TabOrder = 2\n    Caption = 'Check'\n    Checked = True\n  end\n"
+              "  object R: TRadioButton\n    Left = 10\n    Top = 90\n    Width = 120\n"
+              "    Height = 17\n    TabOrder = 3\n    Caption = 'Radio'\n    Checked = True\n  end\n"
+              "  object L: TLabel\n    Left = 10\n    Top = 110\n    Width = 120\n"
+              "    Height = 13\n    Caption = 'Label'\n  end\n"
+              "end\n",
+              NoEvents())
     {
         Show();
         SetClientSize(200, 140);
@@ -146,7 +153,9 @@ struct KindsForm : TForm {
 
 // A form over the whole test page.
 struct CoverForm : TForm {
-    CoverForm() : TForm("object Cover: TForm\n  Left = 0\n  Top = 0\n  Caption = 'Cover'\nend\n", NoEvents())
+    CoverForm()
+        : TForm("object Cover: TForm\n  Left = 0\n  Top = 0\n  Caption = 'Cover'\nend\n",
+                NoEvents())
     {
         Show();
         SetClientSize(2000, 2000);
@@ -397,7 +406,8 @@ TEST(WebFonts, TheFallbackFaceIsTheOneTheSpecNamesAtItsHeight)
         ui::driver::Control *control = ui::driver::MakeControl(window, label);
         ui::driver::ShowWindow(window, true);
         const double drawn = tamlo_test_caption_width(label.handle);
-        const double expected = tamlo_test_text_width(fallback.face, std::abs(fallback.height), text);
+        const double expected =
+            tamlo_test_text_width(fallback.face, std::abs(fallback.height), text);
         // Laid out and measured on a canvas, the same face differs by a fraction of a pixel; one
         // pixel of size more or less is some twenty over this text.
         EXPECT_NEAR(drawn, expected, 2.0);

@@ -17,7 +17,8 @@ std::vector<std::string> ended;
 
 struct Named : TForm {
     explicit Named(const char *name)
-        : TForm(std::string("object F: TForm\n  Caption = '") + name + "'\nend\n", TPublishedEvents{})
+        : TForm(std::string("object F: TForm\n  Caption = '") + name + "'\nend\n",
+                TPublishedEvents{})
     {
     }
     ~Named() override { ended.push_back(Caption()); }

@@ -99,16 +99,21 @@ TEST_F(BoardPixels, CellsOutlinesDiscsAndTheYellowMarginsAreOnTheScreenAfterEach
     const Picture screen = Screen();
     ASSERT_EQ(screen.width, 700);
     ASSERT_EQ(screen.height, 356);
-    ExpectPixels(screen, {
-        {0, 100, clYellow}, {0, 355, clYellow}, {5, 55, clYellow}, {650, 55, clYellow},
-        {1, 56, clBlack}, {100, 56, clBlack}, {1, 115, clBlack}, {100, 115, clBlack}, {50, 56, clBlack},
-        {50, 115, clBlack}, {1, 86, clBlack}, {100, 86, clBlack},  // outline of the top-left cell
-        {101, 86, clBlack}, {50, 116, clBlack},                    // the next cells' outlines
-        {50, 86, clWhite}, {2, 57, clWhite}, {99, 114, clWhite},   // inside, and the empty cell
-        {251, 326, clBlue}, {251, 266, clRed},                     // disc centres in column 2
-        {203, 298, clWhite}, {298, 353, clWhite},                  // cell corners outside the disc
-        {351, 326, clWhite},                                       // empty column 3, bottom row
-    });
+    ExpectPixels(screen,
+                 {
+                     {0, 100, clYellow},  {0, 355, clYellow},
+                     {5, 55, clYellow},   {650, 55, clYellow},
+                     {1, 56, clBlack},    {100, 56, clBlack},
+                     {1, 115, clBlack},   {100, 115, clBlack},
+                     {50, 56, clBlack},   {50, 115, clBlack},
+                     {1, 86, clBlack},    {100, 86, clBlack}, // outline of the top-left cell
+                     {101, 86, clBlack},  {50, 116, clBlack}, // the next cells' outlines
+                     {50, 86, clWhite},   {2, 57, clWhite},
+                     {99, 114, clWhite},                       // inside, and the empty cell
+                     {251, 326, clBlue},  {251, 266, clRed},   // disc centres in column 2
+                     {203, 298, clWhite}, {298, 353, clWhite}, // cell corners outside the disc
+                     {351, 326, clWhite},                      // empty column 3, bottom row
+                 });
 }
 
 TEST_F(BoardPixels, AreaRightOfAndBelowTheCellsIsWhite)
@@ -131,7 +136,8 @@ TEST_F(BoardPixels, ResizingRedrawsAtTheNewCellSize)
     form.SetClientSize(350, 206); // cw 50, ch 30
     ui::testhooks::ProcessEvents(0);
     const Picture screen = Screen();
-    ExpectPixels(screen, {{50, 70, clBlack}, {51, 70, clBlack}, {25, 70, clWhite}, {25, 85, clBlack}});
+    ExpectPixels(screen,
+                 {{50, 70, clBlack}, {51, 70, clBlack}, {25, 70, clWhite}, {25, 85, clBlack}});
 }
 
 // Counts the pixels of the area below the settings strip that are not yellow.

@@ -48,20 +48,16 @@ TEST_P(StartSettings, StartOrAreIgnoredSilently)
 
 INSTANTIATE_TEST_SUITE_P(
     Window, StartSettings,
-    testing::Values(SettingsCase{"7", "5", "5", true, 7, 5, 5},
-                    SettingsCase{"8x", "5", "5", true, 8, 5, 5},
-                    SettingsCase{"  \t9", "\n6", "5", true, 9, 6, 5},
-                    SettingsCase{"+4", "1", "2", true, 4, 1, 2},
-                    SettingsCase{"7", "5", "15", true, 7, 5, 15},
-                    SettingsCase{"7", "5", "1", false, 0, 0, 1},
-                    SettingsCase{"7", "5", "16", false, 0, 0, 16},
-                    SettingsCase{"0", "5", "5", false, 0, 0, 5},
-                    SettingsCase{"7", "", "5", false, 0, 0, 5},
-                    SettingsCase{"x7", "5", "5", false, 0, 0, 5},
-                    SettingsCase{"-7", "5", "5", false, 0, 0, 5},
-                    SettingsCase{"7", "5", "99999999999999999999", false, 0, 0, INT_MAX},
-                    SettingsCase{"7", "5", "-99999999999999999999", false, 0, 0, INT_MIN},
-                    SettingsCase{"7", "5", "4294967300", false, 0, 0, INT_MAX}));
+    testing::Values(
+        SettingsCase{"7", "5", "5", true, 7, 5, 5}, SettingsCase{"8x", "5", "5", true, 8, 5, 5},
+        SettingsCase{"  \t9", "\n6", "5", true, 9, 6, 5},
+        SettingsCase{"+4", "1", "2", true, 4, 1, 2}, SettingsCase{"7", "5", "15", true, 7, 5, 15},
+        SettingsCase{"7", "5", "1", false, 0, 0, 1}, SettingsCase{"7", "5", "16", false, 0, 0, 16},
+        SettingsCase{"0", "5", "5", false, 0, 0, 5}, SettingsCase{"7", "", "5", false, 0, 0, 5},
+        SettingsCase{"x7", "5", "5", false, 0, 0, 5}, SettingsCase{"-7", "5", "5", false, 0, 0, 5},
+        SettingsCase{"7", "5", "99999999999999999999", false, 0, 0, INT_MAX},
+        SettingsCase{"7", "5", "-99999999999999999999", false, 0, 0, INT_MIN},
+        SettingsCase{"7", "5", "4294967300", false, 0, 0, INT_MAX}));
 
 TEST_F(FormTest, IgnoredSettingsLeaveTheRunningMatchAlone)
 {
@@ -126,7 +122,8 @@ TEST_F(FormTest, ClicksQueuedDuringTheOpeningSearchPlayTheLastOnesColumnOnce)
         tick(sender);
     };
     const TMouseEvent up = form.OnMouseUp;
-    form.OnMouseUp = [&, up](TObject *sender, TMouseButton button, TShiftState shift, int x, int y) {
+    form.OnMouseUp = [&, up](TObject *sender, TMouseButton button, TShiftState shift, int x,
+                             int y) {
         ++ups;
         ticksatlastup = ticks;
         up(sender, button, shift, x, y);
@@ -326,9 +323,9 @@ struct InvalidCase {
     const char *name;
     TRadioButton *TForm1::*mode;
     std::vector<int> moves; // valid clicks made first
-    int rejected;            // the rejected click: a column, or 7 for right of the board
-    int turn;                // whose turn it stays
-    const char *status;      // status after the box
+    int rejected;           // the rejected click: a column, or 7 for right of the board
+    int turn;               // whose turn it stays
+    const char *status;     // status after the box
 };
 
 class InvalidMoves : public FormTest, public testing::WithParamInterface<InvalidCase> {};
@@ -369,9 +366,10 @@ TEST_P(InvalidMoves, AreReportedOnceAndTheTurnStays)
 
 INSTANTIATE_TEST_SUITE_P(
     Window, InvalidMoves,
-    testing::Values(InvalidCase{"FullColumnPlayer1", &TForm1::hh, {0, 0, 0, 0, 0, 1}, 0, 0, "Player 1..."},
-                    InvalidCase{"FullColumnPlayer2", &TForm1::hh, {0, 0, 0, 0, 0}, 0, 1, "Your move..."},
-                    InvalidCase{"RightOfTheBoard", &TForm1::hc, {}, 7, 0, "Player 1..."}),
+    testing::Values(
+        InvalidCase{"FullColumnPlayer1", &TForm1::hh, {0, 0, 0, 0, 0, 1}, 0, 0, "Player 1..."},
+        InvalidCase{"FullColumnPlayer2", &TForm1::hh, {0, 0, 0, 0, 0}, 0, 1, "Your move..."},
+        InvalidCase{"RightOfTheBoard", &TForm1::hc, {}, 7, 0, "Player 1..."}),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(FormTest, PlayerCanMoveAgainAfterAnInvalidMove)
@@ -432,10 +430,13 @@ TEST_P(Results, AreShownInTheStatusAndInABoxAndTheMatchEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Window, Results,
-    testing::Values(ResultCase{"Player1", "7", "5", {0, 1, 0, 1, 0, 1, 0}, "Player 1  wins!", "Player 1  wins!"},
-                    ResultCase{"Player2", "7", "5", {0, 1, 0, 1, 0, 1, 2, 1}, "Player 2 wins !", "Player 2 wins !"},
-                    ResultCase{"Tie", "3", "3", {0, 0, 0, 1, 1, 1, 2, 2, 2}, "There was a tie!",
-                               "There was a tie !"}),
+    testing::Values(
+        ResultCase{
+            "Player1", "7", "5", {0, 1, 0, 1, 0, 1, 0}, "Player 1  wins!", "Player 1  wins!"},
+        ResultCase{
+            "Player2", "7", "5", {0, 1, 0, 1, 0, 1, 2, 1}, "Player 2 wins !", "Player 2 wins !"},
+        ResultCase{
+            "Tie", "3", "3", {0, 0, 0, 1, 1, 1, 2, 2, 2}, "There was a tie!", "There was a tie !"}),
     [](const auto &test) { return std::string(test.param.name); });
 
 struct FilledCase {

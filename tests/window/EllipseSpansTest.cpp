@@ -44,18 +44,21 @@ TEST_P(EllipsePictures, AreGdisPixelForPixel)
 INSTANTIATE_TEST_SUITE_P(
     Layer, EllipsePictures,
     testing::Values(
-        PictureCase{1, 1, {"."}},                         // a single pixel is left blank
-        PictureCase{1, 3, {"#", "#", "#"}},               // two pixels wide or less: all pen
-        PictureCase{2, 5, {"##", "##", "##", "##", "##"}},
-        PictureCase{5, 1, {"#####"}},
+        PictureCase{1, 1, {"."}},           // a single pixel is left blank
+        PictureCase{1, 3, {"#", "#", "#"}}, // two pixels wide or less: all pen
+        PictureCase{2, 5, {"##", "##", "##", "##", "##"}}, PictureCase{5, 1, {"#####"}},
         PictureCase{5, 2, {"#####", "#####"}},
         PictureCase{3, 8, {"...", ".#.", "#o#", "#o#", "#o#", "#o#", ".#.", "..."}}, // stops short
         PictureCase{14, 3, {"..##########..", "##oooooooooo##", "..##########.."}},
         PictureCase{13, 4, {"..#########..", "##ooooooooo##", "##ooooooooo##", "..#########.."}},
-        PictureCase{9, 7, {"..#####..", ".#ooooo#.", "#ooooooo#", "#ooooooo#", "#ooooooo#",
-                           ".#ooooo#.", "..#####.."}},
-        PictureCase{10, 10, {"...####...", "..#oooo#..", ".#oooooo#.", "#oooooooo#", "#oooooooo#",
-                             "#oooooooo#", "#oooooooo#", ".#oooooo#.", "..#oooo#..", "...####..."}}),
+        PictureCase{9,
+                    7,
+                    {"..#####..", ".#ooooo#.", "#ooooooo#", "#ooooooo#", "#ooooooo#", ".#ooooo#.",
+                     "..#####.."}},
+        PictureCase{10,
+                    10,
+                    {"...####...", "..#oooo#..", ".#oooooo#.", "#oooooooo#", "#oooooooo#",
+                     "#oooooooo#", "#oooooooo#", ".#oooooo#.", "..#oooo#..", "...####..."}}),
     [](const auto &test) {
         return std::to_string(test.param.w) + "x" + std::to_string(test.param.h);
     });
@@ -112,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Layer, EllipseShapes,
                                          SizeCase{300, 7}, SizeCase{5, 16}, SizeCase{3, 8, false},
                                          SizeCase{7, 300, false}, SizeCase{1000, 999}),
                          [](const auto &test) {
-                             return std::to_string(test.param.w) + "x" + std::to_string(test.param.h);
+                             return std::to_string(test.param.w) + "x" +
+                                    std::to_string(test.param.h);
                          });
 
 TEST(EllipseSpans, MovingTheRectangleMovesTheSpansAndNothingElse)
@@ -120,10 +124,15 @@ TEST(EllipseSpans, MovingTheRectangleMovesTheSpansAndNothingElse)
     const std::vector<Span> origin = EllipseSpans(0, 0, 29, 11);
     // Up to the ends of the ints: the arithmetic stays exact there (the sanitizers' tree would
     // report any overflow).
-    const int nearmax = std::numeric_limits<int>::max() - 29, nearmin = std::numeric_limits<int>::min();
-    for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{
-             {1, 0}, {0, 1}, {-40, -7}, {1000, -3000}, {nearmax, nearmax}, {nearmin, nearmin},
-             {nearmax, nearmin}}) {
+    const int nearmax = std::numeric_limits<int>::max() - 29,
+              nearmin = std::numeric_limits<int>::min();
+    for (const auto &[dx, dy] : std::vector<std::pair<int, int>>{{1, 0},
+                                                                 {0, 1},
+                                                                 {-40, -7},
+                                                                 {1000, -3000},
+                                                                 {nearmax, nearmax},
+                                                                 {nearmin, nearmin},
+                                                                 {nearmax, nearmin}}) {
         const std::vector<Span> moved = EllipseSpans(dx, dy, 29 + dx, 11 + dy);
         ASSERT_EQ(moved.size(), origin.size());
         for (size_t i = 0; i < moved.size(); ++i) {

@@ -239,13 +239,12 @@ TEST_P(FocusReleases, AfterAPressOnTheFormGiveTheClickOnlyInsideTheClientArea)
     EXPECT_EQ(form.events, GetParam().events);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Form, FocusReleases,
-    testing::Values(ReleaseCase{"Inside", 199, 99, "click up 199,99 "},
-                    ReleaseCase{"RightOfIt", 200, 60, "up 200,60 "},
-                    ReleaseCase{"BelowIt", 30, 100, "up 30,100 "},
-                    ReleaseCase{"LeftOfIt", -5, 60, "up -5,60 "}),
-    [](const auto &test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Form, FocusReleases,
+                         testing::Values(ReleaseCase{"Inside", 199, 99, "click up 199,99 "},
+                                         ReleaseCase{"RightOfIt", 200, 60, "up 200,60 "},
+                                         ReleaseCase{"BelowIt", 30, 100, "up 30,100 "},
+                                         ReleaseCase{"LeftOfIt", -5, 60, "up -5,60 "}),
+                         [](const auto &test) { return std::string(test.param.name); });
 
 // A press on a control released over the board plays nothing: the release is the control's.
 class FocusPressOnAControl : public FormTest, public testing::WithParamInterface<const char *> {};
@@ -257,7 +256,8 @@ TEST_P(FocusPressOnAControl, ReleasedOverTheBoardPlaysNothing)
     Start();
     std::vector<int> ups; // where each mouse-up the form took was
     const TMouseEvent up = form.OnMouseUp;
-    form.OnMouseUp = [&, up](TObject *sender, TMouseButton button, TShiftState shift, int x, int y) {
+    form.OnMouseUp = [&, up](TObject *sender, TMouseButton button, TShiftState shift, int x,
+                             int y) {
         ups.push_back(x);
         up(sender, button, shift, x, y);
     };
@@ -268,8 +268,8 @@ TEST_P(FocusPressOnAControl, ReleasedOverTheBoardPlaysNothing)
     // chance.
     ui::testhooks::PressAndRelease(form, TMouseButton::mbRight, 650, 200, 650, 200);
     WaitFor([&] { return !ups.empty() && ups.back() == 650; });
-    EXPECT_EQ(ups, std::vector<int>{650}) << "the release after the press on " << GetParam()
-                                          << " was taken for a click on the board";
+    EXPECT_EQ(ups, std::vector<int>{650})
+        << "the release after the press on " << GetParam() << " was taken for a click on the board";
     EXPECT_EQ(form.clickcolumn, 6);
 }
 

@@ -115,9 +115,9 @@ TEST(Startup, ControlsSitAtTheirPlacesWithTheirCaptions)
 // checked one.
 TEST_F(Focus, TabVisitsTheControlsInTheirTabOrderAndShiftTabGoesBack)
 {
-    const std::vector<TControl *> taborder = {form.width, form.height, form.Button1, form.message,
-                                              form.firstturn, form.Button2, form.hc, form.level,
-                                              form.delay};
+    const std::vector<TControl *> taborder = {form.width,   form.height,    form.Button1,
+                                              form.message, form.firstturn, form.Button2,
+                                              form.hc,      form.level,     form.delay};
     form.width->SetFocus();
     for (size_t i = 1; i < taborder.size(); ++i) {
         ui::testhooks::PressKey(form, ui::testhooks::Key::tab);
@@ -189,21 +189,22 @@ TEST_P(FocusRadioArrows, MoveInTheGroupsOrderAndCheckTheButtonReached)
 using ui::testhooks::Key;
 INSTANTIATE_TEST_SUITE_P(
     Window, FocusRadioArrows,
-    testing::Values(ArrowCase{"UpFromHumanVsComp", &TForm1::hc, Key::up, &TForm1::cc, 3},
-                    ArrowCase{"LeftFromHumanVsComp", &TForm1::hc, Key::left, &TForm1::cc, 3},
-                    ArrowCase{"DownFromHumanVsCompGoesRound", &TForm1::hc, Key::down, &TForm1::hh, 2},
-                    ArrowCase{"RightFromHumanVsCompGoesRound", &TForm1::hc, Key::right, &TForm1::hh, 2},
-                    ArrowCase{"UpFromTwoHumansGoesRound", &TForm1::hh, Key::up, &TForm1::hc, 1},
-                    ArrowCase{"DownFromTwoHumans", &TForm1::hh, Key::down, &TForm1::cc, 3},
-                    ArrowCase{"RightFromTwoComputers", &TForm1::cc, Key::right, &TForm1::hc, 1},
-                    ArrowCase{"LeftFromTwoComputers", &TForm1::cc, Key::left, &TForm1::hh, 2}),
+    testing::Values(
+        ArrowCase{"UpFromHumanVsComp", &TForm1::hc, Key::up, &TForm1::cc, 3},
+        ArrowCase{"LeftFromHumanVsComp", &TForm1::hc, Key::left, &TForm1::cc, 3},
+        ArrowCase{"DownFromHumanVsCompGoesRound", &TForm1::hc, Key::down, &TForm1::hh, 2},
+        ArrowCase{"RightFromHumanVsCompGoesRound", &TForm1::hc, Key::right, &TForm1::hh, 2},
+        ArrowCase{"UpFromTwoHumansGoesRound", &TForm1::hh, Key::up, &TForm1::hc, 1},
+        ArrowCase{"DownFromTwoHumans", &TForm1::hh, Key::down, &TForm1::cc, 3},
+        ArrowCase{"RightFromTwoComputers", &TForm1::cc, Key::right, &TForm1::hc, 1},
+        ArrowCase{"LeftFromTwoComputers", &TForm1::cc, Key::left, &TForm1::hh, 2}),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(Focus, ModeButtonsSetTheModeOnlyWhenChecked)
 {
     form.cc->SetChecked(true);
     EXPECT_FALSE(form.hc->Checked()); // one group
-    form.hhClick(form.hh); // not checked: no change
+    form.hhClick(form.hh);            // not checked: no change
     EXPECT_EQ(form.mode, 1);
     form.ccClick(form.cc);
     EXPECT_EQ(form.mode, 3);
@@ -269,16 +270,16 @@ TEST_F(FormTest, BoxOverTheAboutBoxKeepsTheWindowDisabledUntilAboutCloses)
     };
     once.SetEnabled(false);
     once.SetInterval(1);
-    bool underabout = true;   // the window took no input under About before the box over it
-    bool underboth = true;    // nor under the box over About
-    bool afterinner = true;   // nor under About once the box over it had closed
+    bool underabout = true; // the window took no input under About before the box over it
+    bool underboth = true;  // nor under the box over About
+    bool afterinner = true; // nor under About once the box over it had closed
     bool innerclosed = false;
     boxes.inside = [&](const CaughtBox &box) {
         if (box.caption == "About") {
             underabout = !ui::testhooks::TakesInput(form);
             once.SetEnabled(true);
-            for (int i = 0; i < 2000 && !(boxes.boxes.size() == 2 &&
-                                          ui::testhooks::OpenBoxes().size() == 1);
+            for (int i = 0;
+                 i < 2000 && !(boxes.boxes.size() == 2 && ui::testhooks::OpenBoxes().size() == 1);
                  ++i)
                 ui::testhooks::ProcessEvents(5);
             innerclosed = boxes.boxes.size() == 2 && ui::testhooks::OpenBoxes().size() == 1;

@@ -135,8 +135,8 @@ struct MouseForm : TForm {
             const char *name = button == TMouseButton::mbLeft    ? "left"
                                : button == TMouseButton::mbRight ? "right"
                                                                  : "middle";
-            self->events += std::string("up ") + name + " " + std::to_string(x) + "," +
-                            std::to_string(y) + " ";
+            self->events +=
+                std::string("up ") + name + " " + std::to_string(x) + "," + std::to_string(y) + " ";
         };
         return events;
     }
@@ -188,18 +188,17 @@ TEST_P(FailingResources, ThrowAndLeaveNoWindowBehind)
     EXPECT_EQ(ui::testhooks::FormWindowCount(), before + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Form, FailingResources,
-    testing::Values("object F: TForm\n  OnPaint = Missing\nend\n",
-                    "object F: TForm\n"
-                    "  object B1: TButton\n    OnClick = Clicked\n  end\n"
-                    "  object L1: TLabel\n  end\n"
-                    "  object B2: TButton\n    OnClick = Missing\n  end\n"
-                    "end\n",
-                    "object F: TForm\n"
-                    "  object E1: TEdit\n  end\n"
-                    "  object X: TShape\n  end\n"
-                    "end\n"));
+INSTANTIATE_TEST_SUITE_P(Form, FailingResources,
+                         testing::Values("object F: TForm\n  OnPaint = Missing\nend\n",
+                                         "object F: TForm\n"
+                                         "  object B1: TButton\n    OnClick = Clicked\n  end\n"
+                                         "  object L1: TLabel\n  end\n"
+                                         "  object B2: TButton\n    OnClick = Missing\n  end\n"
+                                         "end\n",
+                                         "object F: TForm\n"
+                                         "  object E1: TEdit\n  end\n"
+                                         "  object X: TShape\n  end\n"
+                                         "end\n"));
 
 // A form whose click, or whose button's click, deletes the form; its mouse-up is counted outside it.
 struct SelfDeleting : TForm {
@@ -253,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(Form, FocusDeletingHandlers,
 struct ShapeCase {
     const char *name;
     void (*draw)(TCanvas *);
-    TRect box;      // pixels outside it stay white; its four edges are all touched
-    TColor inside;  // colour at the box's centre
+    TRect box;     // pixels outside it stay white; its four edges are all touched
+    TColor inside; // colour at the box's centre
 };
 
 void DrawFill(TCanvas *c)
@@ -300,11 +299,12 @@ TEST_P(CanvasShapes, CoverExactlyTheirRectangleWithTheRightAndBottomEdgesLeftOut
     EXPECT_EQ(picture.At(cx, cy), shape.inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layer, CanvasShapes,
-                         testing::Values(ShapeCase{"FillRect", DrawFill, {10, 20, 60, 50}, clBlue},
-                                         ShapeCase{"Rectangle", DrawRectangle, {1, 56, 101, 116}, clRed},
-                                         ShapeCase{"Ellipse", DrawEllipse, {3, 58, 99, 114}, clBlue}),
-                         [](const auto &test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layer, CanvasShapes,
+    testing::Values(ShapeCase{"FillRect", DrawFill, {10, 20, 60, 50}, clBlue},
+                    ShapeCase{"Rectangle", DrawRectangle, {1, 56, 101, 116}, clRed},
+                    ShapeCase{"Ellipse", DrawEllipse, {3, 58, 99, 114}, clBlue}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Canvas, RectangleOutlineIsOneBlackPixelAroundTheBrush)
 {
@@ -352,15 +352,15 @@ TEST_P(ScreenEllipses, AreTheLayersSpans)
     EXPECT_EQ(wrong, 0) << "pixels differ";
 }
 
-INSTANTIATE_TEST_SUITE_P(Layer, ScreenEllipses,
-                         testing::Values(EllipseSize{92, 57}, EllipseSize{92, 47}, EllipseSize{63, 26},
-                                         EllipseSize{29, 11}, EllipseSize{1, 1}, EllipseSize{2, 5},
-                                         EllipseSize{5, 2}, EllipseSize{3, 8}, EllipseSize{4, 16},
-                                         EllipseSize{6, 16}, EllipseSize{9, 7}, EllipseSize{10, 10},
-                                         EllipseSize{13, 4}, EllipseSize{16, 9}),
-                         [](const auto &test) {
-                             return std::to_string(test.param.w) + "x" + std::to_string(test.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Layer, ScreenEllipses,
+    testing::Values(EllipseSize{92, 57}, EllipseSize{92, 47}, EllipseSize{63, 26},
+                    EllipseSize{29, 11}, EllipseSize{1, 1}, EllipseSize{2, 5}, EllipseSize{5, 2},
+                    EllipseSize{3, 8}, EllipseSize{4, 16}, EllipseSize{6, 16}, EllipseSize{9, 7},
+                    EllipseSize{10, 10}, EllipseSize{13, 4}, EllipseSize{16, 9}),
+    [](const auto &test) {
+        return std::to_string(test.param.w) + "x" + std::to_string(test.param.h);
+    });
 
 TEST(Canvas, DrawsNothingOutsideAPaintAndNothingForAnEmptyRectangle)
 {
@@ -387,7 +387,7 @@ TEST(Canvas, ShapesReachingTheEndsOfTheIntsDrawTheirPartInsideTheClientArea)
     ShapeForm form;
     form.shape = [](TCanvas *c) {
         c->Brush->Color = clBlue;
-        c->Rectangle(min, min, max, max);         // its outline far outside: all blue inside
+        c->Rectangle(min, min, max, max); // its outline far outside: all blue inside
         c->Brush->Color = clRed;
         c->FillRect(TRect{150, 150, max, max});   // the bottom right corner
         c->Ellipse(max - 40, max - 40, max, max); // nothing of it inside
@@ -419,11 +419,11 @@ TEST_P(TimerIntervals, ZeroOrLessStopsAndAPositiveValueRuns)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layer, TimerIntervals,
-                         testing::Values(std::vector<IntervalStep>{{100, true}, {0, false}, {100, true}},
-                                         std::vector<IntervalStep>{{100, true}, {-5, false}, {-5, false},
-                                                                   {7, true}},
-                                         std::vector<IntervalStep>{{0, false}, {0, false}}));
+INSTANTIATE_TEST_SUITE_P(
+    Layer, TimerIntervals,
+    testing::Values(std::vector<IntervalStep>{{100, true}, {0, false}, {100, true}},
+                    std::vector<IntervalStep>{{100, true}, {-5, false}, {-5, false}, {7, true}},
+                    std::vector<IntervalStep>{{0, false}, {0, false}}));
 
 TEST(Timer, ZeroIntervalDeliversNoTicks)
 {

@@ -130,8 +130,9 @@ struct NotingForm : TForm {
         return events;
     }
     NotingForm()
-        : TForm("object F: TForm\n  Left = 20\n  Top = 20\n  OnClick = Click\n  OnMouseUp = Up\nend\n",
-                Events(this))
+        : TForm(
+              "object F: TForm\n  Left = 20\n  Top = 20\n  OnClick = Click\n  OnMouseUp = Up\nend\n",
+              Events(this))
     {
         Show();
         SetClientSize(200, 100);
@@ -169,9 +170,9 @@ enum class Taking { nothing, boxopens, windowhidden };
 struct CaptureCase {
     const char *name;
     Taking taking;
-    bool pressed;       // the left button went down on the form first
-    bool lost;          // CaptureLost reported for the form
-    bool click; // the release that comes after is a click
+    bool pressed; // the left button went down on the form first
+    bool lost;    // CaptureLost reported for the form
+    bool click;   // the release that comes after is a click
 };
 
 class FocusQtCapture : public testing::TestWithParam<CaptureCase> {};
@@ -291,7 +292,9 @@ std::vector<KeyCase> KeyCases()
     const struct {
         const char *control;
         const char *name;
-    } controls[] = {{"width", "Edit"}, {"Button1", "Button"}, {"firstturn", "CheckBox"},
+    } controls[] = {{"width", "Edit"},
+                    {"Button1", "Button"},
+                    {"firstturn", "CheckBox"},
                     {"hc", "Radio"}};
     static std::vector<std::string> names;
     std::vector<KeyCase> cases;

@@ -58,7 +58,8 @@ TEST(FocusWin32Driver, TheTabOrderAndTheShowGiveNoFocusOfTheirOwn)
     TwoEdits form;
     ShowWindow(form.window, true);
     Pump();
-    EXPECT_FALSE(Focused(form.first)) << "the first of the tab order took the focus without SetFocus";
+    EXPECT_FALSE(Focused(form.first))
+        << "the first of the tab order took the focus without SetFocus";
     EXPECT_FALSE(Focused(form.second));
 }
 
@@ -177,8 +178,10 @@ TEST(FocusWin32Boxes, ABoxAboveAnotherIsOwnedByItAndTheFrontIsTheOneTheLayerEnab
     ShowBox(seen.outer);
     nested = nullptr;
     ASSERT_NE(seen.innerwindow, nullptr) << "the inner box never showed";
-    EXPECT_EQ(seen.innerowner, seen.outerwindow) << "the inner box is not owned by the box it is above";
-    EXPECT_EQ(seen.frontafterenable, seen.outerwindow) << "the front is not the box the layer enabled last";
+    EXPECT_EQ(seen.innerowner, seen.outerwindow)
+        << "the inner box is not owned by the box it is above";
+    EXPECT_EQ(seen.frontafterenable, seen.outerwindow)
+        << "the front is not the box the layer enabled last";
     EXPECT_EQ(seen.activeafterbutton, seen.outerwindow);
 }
 

@@ -18,12 +18,11 @@ struct Jammed : std::exception {
 
 struct TerminateCase {
     const char *name;
-    void (*end)();       // ends the program through std::terminate
-    const char *report;  // what stderr then holds, with "\n" line ends
+    void (*end)();      // ends the program through std::terminate
+    const char *report; // what stderr then holds, with "\n" line ends
 };
 
-template <class Exception>
-void Uncaught(Exception exception)
+template <class Exception> void Uncaught(Exception exception)
 {
     try {
         throw exception;
@@ -64,7 +63,8 @@ TEST_P(Terminate, ReportsTheExceptionAndEndsTheProgram)
 INSTANTIATE_TEST_SUITE_P(
     Exceptions, Terminate,
     ::testing::Values(
-        TerminateCase{"StandardException", [] { Uncaught(std::runtime_error("the board is gone")); },
+        TerminateCase{"StandardException",
+                      [] { Uncaught(std::runtime_error("the board is gone")); },
                       "terminate called after throwing an instance of 'St13runtime_error'\n"
                       "  what():  the board is gone\n"},
         TerminateCase{"TypeOfThisFileAlone", [] { Uncaught(Jammed()); },
@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "terminate called after throwing an instance of 'i'\n"},
         TerminateCase{"NoException", [] { std::terminate(); },
                       "terminate called without an active exception\n"}),
-    [](const ::testing::TestParamInfo<TerminateCase> &test) { return std::string(test.param.name); });
+    [](const ::testing::TestParamInfo<TerminateCase> &test) {
+        return std::string(test.param.name);
+    });
 
 } // namespace

@@ -29,9 +29,9 @@ struct Window {
     bool shown = false;
     bool input = true;
     bool main = false;
-    int width = 0;  // the client area
+    int width = 0; // the client area
     int height = 0;
-    std::vector<TColor> pixels; // the client area as the screen shows it, row by row
+    std::vector<TColor> pixels;      // the client area as the screen shows it, row by row
     std::vector<Control *> controls; // in the order they were made
     std::vector<Control *> taborder;
     Control *focus = nullptr; // the control that has the focus while the window has the keyboard
@@ -40,7 +40,7 @@ struct Window {
 
 struct Timer {
     Handle handle = 0;
-    int period = 0;       // 0: stopped
+    int period = 0; // 0: stopped
     long long due = 0;
 };
 

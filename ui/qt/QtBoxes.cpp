@@ -66,7 +66,7 @@ void Prepare(QMessageBox &box)
 
 // The box of last resort, made at Start; null before and after.
 UnwrappedBox *lastresort = nullptr;
-bool lastresortpending = false; // to be shown, where showing it failed
+bool lastresortpending = false;                // to be shown, where showing it failed
 constexpr std::size_t showmemory = 256 * 1024; // a margin over what Qt allocates to show a box
 
 void SayOutOfMemory() noexcept
@@ -82,8 +82,9 @@ namespace qt {
 
 void PrepareLastResort()
 {
-    auto *box = new UnwrappedBox(QMessageBox::Critical, QString::fromStdString(ui::ApplicationTitle()),
-                                 QStringLiteral("Out of memory."), QMessageBox::Ok);
+    auto *box =
+        new UnwrappedBox(QMessageBox::Critical, QString::fromStdString(ui::ApplicationTitle()),
+                         QStringLiteral("Out of memory."), QMessageBox::Ok);
     Prepare(*box);
     QObject::connect(box, &QDialog::finished, box, [](int result) {
         const qt::Reporting reporting;
@@ -138,12 +139,11 @@ Box *MakeBox(const BoxSpec &spec)
     auto made = std::make_unique<Box>();
     made->handle = spec.handle;
     QWidget *owner = spec.owner != nullptr ? spec.owner->widget.data() : nullptr;
-    auto *box = new UnwrappedBox(spec.stopicon ? QMessageBox::Critical : QMessageBox::NoIcon,
-                                 QString::fromStdString(spec.caption),
-                                 QString::fromStdString(spec.text),
-                                 spec.cancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                             : QMessageBox::Ok,
-                                 owner);
+    auto *box =
+        new UnwrappedBox(spec.stopicon ? QMessageBox::Critical : QMessageBox::NoIcon,
+                         QString::fromStdString(spec.caption), QString::fromStdString(spec.text),
+                         spec.cancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                         owner);
     made->box = box;
     qt::MakeGrave();
     Prepare(*box);

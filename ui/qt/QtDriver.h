@@ -23,7 +23,7 @@ struct Window {
 struct Control {
     Handle handle;
     ControlKind kind;
-    QPointer<QWidget> widget; // a child of the form's widget
+    QPointer<QWidget> widget;    // a child of the form's widget
     QObject *reporter = nullptr; // its events' translator, a child of the widget (QtControls.cpp)
 };
 

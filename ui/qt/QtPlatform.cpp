@@ -22,7 +22,8 @@ struct Platform {
     int argc = 1;
     char *argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<QTimer> limit; // ends a wait with a limit; made at Start, so a wait allocates nothing
+    std::unique_ptr<QTimer>
+        limit; // ends a wait with a limit; made at Start, so a wait allocates nothing
     QElapsedTimer clock;
 };
 

@@ -103,7 +103,7 @@ void LetPlatformDeliver() {}
 namespace ui::testhooks {
 
 struct TestApplication::Peer {
-    QString runtime; // the private runtime directory made here, removed at the end
+    QString runtime;     // the private runtime directory made here, removed at the end
     PaintCounter paints; // taken off the application before it goes
 };
 
@@ -155,7 +155,8 @@ Picture ScreenPicture(const TForm &form)
             .convertToFormat(QImage::Format_RGB32);
     picture.width = image.width();
     picture.height = image.height();
-    picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    picture.pixels.reserve(static_cast<size_t>(picture.width) *
+                           static_cast<size_t>(picture.height));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
@@ -180,7 +181,6 @@ long PaintCount(const TForm &form)
     const auto found = counter->paints.find(FormWidgetOf(form));
     return found == counter->paints.end() ? 0 : found->second;
 }
-
 
 static Qt::MouseButton QtButton(TMouseButton button)
 {
@@ -271,6 +271,5 @@ void PressKey(TForm &form, Key key)
         break;
     }
 }
-
 
 }

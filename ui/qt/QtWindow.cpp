@@ -39,8 +39,8 @@ bool HasFace(const QString &face)
 QFont FontFor(const ui::driver::WindowSpec &spec)
 {
     const QString face = QString::fromStdString(spec.face);
-    const bool designed = HasFace(face) &&
-                          (QFontDatabase::isSmoothlyScalable(face) || qApp->devicePixelRatio() <= 1.0);
+    const bool designed = HasFace(face) && (QFontDatabase::isSmoothlyScalable(face) ||
+                                            qApp->devicePixelRatio() <= 1.0);
     QFont font(designed ? face : QString::fromStdString(spec.fallbackface));
     font.setPixelSize(std::abs(designed ? spec.fontheight : spec.fallbackheight));
     return font;

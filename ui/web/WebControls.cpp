@@ -46,8 +46,8 @@ Control *MakeControl(Window *window, const ControlSpec &spec)
         return nullptr;
     auto control = std::make_unique<Control>(Control{spec.handle, spec.bounds});
     const bool flag = spec.kind == ControlKind::edit ? spec.readonly : spec.checked;
-    web::tamlo_make_control(spec.handle, window->handle, web::KindName(spec.kind), spec.name.c_str(),
-                            spec.text.c_str(), spec.bounds.Left, spec.bounds.Top,
+    web::tamlo_make_control(spec.handle, window->handle, web::KindName(spec.kind),
+                            spec.name.c_str(), spec.text.c_str(), spec.bounds.Left, spec.bounds.Top,
                             spec.bounds.Right - spec.bounds.Left,
                             spec.bounds.Bottom - spec.bounds.Top, flag ? 1 : 0);
     return control.release();
@@ -100,7 +100,10 @@ void SetFocus(Control *control)
         web::tamlo_set_focus(control->handle);
 }
 
-TRect ControlBounds(const Control *control) { return control != nullptr ? control->bounds : TRect{}; }
+TRect ControlBounds(const Control *control)
+{
+    return control != nullptr ? control->bounds : TRect{};
+}
 
 void RepaintControl(Control *control)
 {

@@ -29,7 +29,8 @@ struct Event {
 
 // The page writes the event as six 32-bit words (tamlo_take), as a handle is passed to and from the
 // page; a Handle of another size would need another layout there.
-static_assert(sizeof(ui::Handle) == sizeof(std::int32_t) && sizeof(Event::target) == sizeof(ui::Handle),
+static_assert(sizeof(ui::Handle) == sizeof(std::int32_t) &&
+                  sizeof(Event::target) == sizeof(ui::Handle),
               "the page writes a handle as 32 bits");
 static_assert(offsetof(Event, target) == 4 && offsetof(Event, y) == 20 && sizeof(Event) == 24,
               "the page writes the event as six 32-bit words");
@@ -94,8 +95,8 @@ void Translate(const Event &event)
         ui::events::Pressed(target, ButtonOf(event.button));
         break;
     case release:
-        ui::events::Released(target, ButtonOf(event.button),
-                             static_cast<TShiftState>(event.shift), event.x, event.y);
+        ui::events::Released(target, ButtonOf(event.button), static_cast<TShiftState>(event.shift),
+                             event.x, event.y);
         break;
     case lost:
         ui::events::CaptureLost(target);

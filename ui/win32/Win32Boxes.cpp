@@ -186,8 +186,8 @@ void ShowBox(Box *box)
     HWND owner = OwnerOf(box->spec.above, box->spec.owner);
     box->running = true;
     opening = box;
-    const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(),
-                                   buttons | icon | MB_APPLMODAL);
+    const int answer =
+        MessageBoxW(owner, text.c_str(), caption.c_str(), buttons | icon | MB_APPLMODAL);
     opening = nullptr;
     box->running = false;
     if (box->closed) {

@@ -87,7 +87,8 @@ namespace win32 {
 
 ui::driver::Control *ControlOf(HWND hwnd)
 {
-    if (hwnd == nullptr || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != ControlProc)
+    if (hwnd == nullptr ||
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != ControlProc)
         return nullptr;
     return reinterpret_cast<ui::driver::Control *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }

@@ -35,8 +35,8 @@ struct Window {
 struct Control {
     Handle handle = 0;
     ControlKind kind = ControlKind::label;
-    HWND hwnd = nullptr;           // a child of the form's window
-    WNDPROC proc = nullptr;        // the control class's own window procedure, under the backend's
+    HWND hwnd = nullptr;    // a child of the form's window
+    WNDPROC proc = nullptr; // the control class's own window procedure, under the backend's
     Window *window = nullptr;
 };
 
@@ -47,11 +47,11 @@ struct Timer {
 
 struct Box {
     BoxSpec spec;
-    HWND hwnd = nullptr;   // the dialog window, once MessageBoxW has made it
+    HWND hwnd = nullptr;    // the dialog window, once MessageBoxW has made it
     WNDPROC proc = nullptr; // the dialog window's own procedure, under the backend's
     bool enabled = true;
-    bool running = false;  // MessageBoxW's loop runs
-    bool closed = false;   // CloseBox came while that loop ran: it is ended, and ShowBox frees it
+    bool running = false; // MessageBoxW's loop runs
+    bool closed = false;  // CloseBox came while that loop ran: it is ended, and ShowBox frees it
 };
 
 struct Surface {

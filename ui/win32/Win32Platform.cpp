@@ -78,12 +78,11 @@ HWND ApplicationWindow()
             throw std::runtime_error("Cannot register the application's window class");
         // A popup with a caption and the minimize box, so that the task bar gives it a button, of
         // no size at the screen's middle, so that nothing of it shows.
-        HWND hwnd = CreateWindowExW(0, wc.lpszClassName, Wide(ui::ApplicationTitle()).c_str(),
-                                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
-                                        WS_MINIMIZEBOX,
-                                    GetSystemMetrics(SM_CXSCREEN) / 2,
-                                    GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
-                                    Instance(), nullptr);
+        HWND hwnd =
+            CreateWindowExW(0, wc.lpszClassName, Wide(ui::ApplicationTitle()).c_str(),
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                            0, nullptr, nullptr, Instance(), nullptr);
         if (hwnd == nullptr)
             throw std::runtime_error("Cannot create the application's window");
         return hwnd;
@@ -149,7 +148,8 @@ bool Process(int waitmilliseconds)
     // the time its message takes always has one more waiting.
     bool handled = false;
     MSG message;
-    for (int budget = 64; budget > 0 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); --budget) {
+    for (int budget = 64; budget > 0 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+         --budget) {
         handled = true;
         // The program's loop is the layer's: a quit message ends nothing.
         if (message.message != WM_QUIT)

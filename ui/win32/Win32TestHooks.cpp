@@ -98,7 +98,8 @@ Buttons ButtonsOf(TMouseButton button)
 
 LPARAM At(int x, int y)
 {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)),
+                      static_cast<WORD>(static_cast<short>(y)));
 }
 
 // The window a press at the point of the form's client area goes to, as the system routes it (a

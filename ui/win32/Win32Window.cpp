@@ -65,7 +65,8 @@ namespace win32 {
 
 ui::driver::Window *WindowOf(HWND hwnd)
 {
-    if (hwnd == nullptr || reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)) != FormProc)
+    if (hwnd == nullptr ||
+        reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)) != FormProc)
         return nullptr;
     return reinterpret_cast<ui::driver::Window *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
@@ -92,11 +93,11 @@ Window *MakeWindow(const WindowSpec &spec)
                                static_cast<DWORD>(CharsetNamed(spec.charset)), OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                win32::Wide(spec.face).c_str());
-    window->hwnd = CreateWindowExW(
-        0, classname, win32::Wide(spec.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-        spec.outer.Left, spec.outer.Top, spec.outer.Right - spec.outer.Left,
-        spec.outer.Bottom - spec.outer.Top, win32::ApplicationWindow(), nullptr, win32::Instance(),
-        window);
+    window->hwnd =
+        CreateWindowExW(0, classname, win32::Wide(spec.caption).c_str(),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, spec.outer.Left, spec.outer.Top,
+                        spec.outer.Right - spec.outer.Left, spec.outer.Bottom - spec.outer.Top,
+                        win32::ApplicationWindow(), nullptr, win32::Instance(), window);
     if (window->hwnd == nullptr) {
         if (window->font != nullptr)
             DeleteObject(window->font);

@@ -140,8 +140,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         // Windows' own part of the focus, which it leaves to the window.
         if (LOWORD(wparam) == WA_INACTIVE) {
             const ui::driver::Control *focused = ControlOf(GetFocus());
-            window->focusatleave = focused != nullptr && focused->window == window ? focused->hwnd
-                                                                                  : nullptr;
+            window->focusatleave =
+                focused != nullptr && focused->window == window ? focused->hwnd : nullptr;
             return 0;
         }
         const ui::driver::Control *left = ControlOf(window->focusatleave);
