@@ -54,7 +54,7 @@ MUTATIONS = [
      'static bool TakesInput(const TForm &form) { return form.loaded && !modal::Any(); }',
      'static bool TakesInput(const TForm &form) { return form.loaded; }'),
     ('release-under-a-box', 'ui/FormEvents.cpp',
-     '!form.loaded ||\n            modal::Any())', '!form.loaded)'),
+     '|| !form.loaded || modal::Any())', '|| !form.loaded)'),
     ('capture-loss-ignored', 'ui/FormEvents.cpp',
      '            press.clickable = false;', '            static_cast<void>(press);'),
     ('unchecked-radio-click-counted', 'ui/FormEvents.cpp',
