@@ -31,17 +31,15 @@ EM_ASYNC_JS(void, tamlo_test_key_where_the_focus_is, (int key),
 EM_JS(void, tamlo_test_watch_keys, (), {
     if (window.tamloKeys)
         return;
-    window.tamloKeys = {reported : [], prevented : []};
+    window.tamloKeys = { reported : [], prevented : [] };
     const take = TamloLayer.take;
-    TamloLayer.take = function()
-    {
+    TamloLayer.take = function() {
         const e = take.call(this);
-        if (e &&e.kind == = TamloLayer.KEY)
+        if (e && e.kind === TamloLayer.KEY)
             tamloKeys.reported.push(e.button);
         return e;
     };
-    window.addEventListener('keydown',
-                            (e) = > tamloKeys.prevented.push(e.defaultPrevented ? 1 : 0));
+    window.addEventListener('keydown', (e) => tamloKeys.prevented.push(e.defaultPrevented ? 1 : 0));
 });
 EM_JS(void, tamlo_test_forget_keys, (), {
     tamloKeys.reported = [];
@@ -50,12 +48,12 @@ EM_JS(void, tamlo_test_forget_keys, (), {
 // The one key reported since, -1 for none, -2 for more than one.
 EM_JS(int, tamlo_test_key_reported, (), {
     const r = tamloKeys.reported;
-    return r.length == = 1 ? r[0] : r.length == = 0 ? -1 : -2;
+    return r.length === 1 ? r[0] : r.length === 0 ? -1 : -2;
 });
 // Whether the one keydown since was kept from the browser, -1 when there was not one.
 EM_JS(int, tamlo_test_key_prevented, (), {
     const p = tamloKeys.prevented;
-    return p.length == = 1 ? p[0] : -1;
+    return p.length === 1 ? p[0] : -1;
 });
 
 // Whether the page paints the element of upper's record over lower's at the middle of upper's box:
@@ -65,11 +63,11 @@ EM_JS(int, tamlo_test_painted_over, (long upper, long lower), {
     const top = TamloLayer.record(upper), bottom = TamloLayer.record(lower);
     const r = (top.box || top.element).getBoundingClientRect();
     const lifted = Array.from(document.querySelectorAll('[inert]'));
-    lifted.forEach((e) = > { e.inert = false; });
+    lifted.forEach((e) => { e.inert = false; });
     const stack = document.elementsFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-    lifted.forEach((e) = > { e.inert = true; });
-    const a = stack.findIndex((e) = > top.element.contains(e));
-    const b = stack.findIndex((e) = > bottom.element.contains(e));
+    lifted.forEach((e) => { e.inert = true; });
+    const a = stack.findIndex((e) => top.element.contains(e));
+    const b = stack.findIndex((e) => bottom.element.contains(e));
     return a >= 0 && b >= 0 && a < b ? 1 : 0;
 });
 
@@ -108,15 +106,11 @@ EM_JS(char *, tamlo_test_record_state, (long handle), {
         inert : e ? e.inert : null,
         width : e ? e.style.width : null,
         main : e ? e.classList.contains('tamlo-main') : null,
-        text : r.input && r.kind == = 'edit' ? r.input.value
-                                      : e    ? e.textContent
-                                             : null,
+        text : r.input && r.kind === 'edit' ? r.input.value : e ? e.textContent : null,
         checked : r.input ? r.input.checked : null,
         tabindex : r.input ? r.input.tabIndex : null,
-        focused : r.input ? document.activeElement == = r.input
-        : e               ? e.contains(document.activeElement)
-                          : null,
-        interval : r.kind == = 'timer' ? r.interval : null
+        focused : r.input ? document.activeElement === r.input : e ? e.contains(document.activeElement) : null,
+        interval : r.kind === 'timer' ? r.interval : null
     }));
 });
 }

@@ -45,14 +45,13 @@ extern "C" {
 // one, go on: throwing the exception takes memory of the page's too).
 EM_JS(void, tamlo_test_page_malloc_fails_once, (), {
     const real = _malloc;
-    _malloc = function()
-    {
+    _malloc = function () {
         _malloc = real;
         return 0;
     };
 });
-EM_JS(int, tamlo_test_box_elements, (),
-      { return document.querySelectorAll('[role=alertdialog]').length; });
+EM_JS(int, tamlo_test_box_elements, (), { return document.querySelectorAll('[role=alertdialog]').length;
+});
 EM_JS(int, tamlo_test_page_records, (), { return TamloLayer.records.size; });
 EM_JS(int, tamlo_test_byte, (int at), { return HEAPU8[at]; });
 }
