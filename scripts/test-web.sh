@@ -5,4 +5,7 @@
 # scripts/deps.sh test installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Chromium's socket under TMPDIR must fit in a socket's path: a TMPDIR too long stops the leg here,
+# with the bound, rather than every browser at its start.
+/usr/bin/python3 tests/e2e/web/chromium.py --check-tmpdir
 exec cmake --workflow --preset web-test
