@@ -13,8 +13,9 @@ cd "$(dirname "$0")/.."
 tmpdir=$(realpath "${TMPDIR:-/tmp}")
 below="/wine-XXXXXX/server-$(stat -c %D .)-$(printf '%016x' 0)/socket"
 if [ $((${#tmpdir} + ${#below})) -gt 107 ]; then
-  echo "TMPDIR $tmpdir is ${#tmpdir} bytes: Wine's socket under it (TMPDIR$below) could be longer" \
-    "than a socket's path can be (107 bytes); run with a TMPDIR of at most $((107 - ${#below})) bytes" >&2
+  echo "TMPDIR $tmpdir is ${#tmpdir} bytes: Wine's socket under it (TMPDIR$below) could be" \
+    "longer than a socket's path can be (107 bytes); run with a TMPDIR of at most" \
+    "$((107 - ${#below})) bytes" >&2
   exit 1
 fi
 exec cmake --workflow --preset win32-test

@@ -41,7 +41,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 tree=$(realpath "${1:-build/test}")
-[ -f "$tree/CTestTestfile.cmake" ] || { echo "x-churn.sh: $tree is no built ctest tree" >&2; exit 2; }
+[ -f "$tree/CTestTestfile.cmake" ] \
+  || { echo "x-churn.sh: $tree is no built ctest tree" >&2; exit 2; }
 logdir=$(realpath -m "${logdir:-$tree/x-churn}")
 
 if [ -z "${X_CHURN_INSIDE:-}" ]; then
@@ -125,15 +126,16 @@ for round in $(seq "$rounds"); do
   failed=$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
   runs=$((runs + total)); failures=$((failures + failed))
   # A run that took STALL seconds or more had a client that waited for the server.
-  slow=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec' "$log" \
-    | awk -v limit="$stall" '{ if ($(NF-1) + 0 >= limit) n++ } END { print n + 0 }')
+  slow_runs=$(awk -v limit="$stall" '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec/ \
+    && $(NF-1) + 0 >= limit { print $4 " (" $(NF-1) " s)" }' "$log")
+  slow=$(grep -c . <<<"$slow_runs" || true)
   stalls=$((stalls + slow))
-  [ "$slow" -gt 0 ] && echo "round $round: $slow passed after $stall s or more:" \
-    "$(grep -E 'Test +#[0-9]+: .* Passed' "$log" | awk -v limit="$stall" '$(NF-1) + 0 >= limit { print $4, $(NF-1) "s" }' | tr '\n' ' ')"
+  failed_runs=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception)' "$log" \
+    | sed -E 's/.*: ([^ ]+) .*/\1/' || true)
+  [ "$failed" -gt 0 ] && echo "round $round: $failed of $total failed:" $failed_runs
+  [ "$slow" -gt 0 ] && echo "round $round: $slow passed after $stall s or more:" $slow_runs
   if [ "$failed" -gt 0 ] || [ "$slow" -gt 0 ]; then
     failed_rounds+=("$round")
-    echo "round $round: $failed of $total failed:" \
-      "$(grep -E '^[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception)' "$log" | sed -E 's/.*: ([^ ]+) .*/\1/' | tr '\n' ' ')"
   else
     rm -f "$log"
   fi

@@ -6,16 +6,18 @@
 # it had, and so does a server that ends while another is taking its number: it unlinks the path
 # it bound, whoever holds it by then). Clients still connect through the server's abstract socket,
 # but when its last client leaves, the server resets, finds its socket file gone, makes a new one,
-# and keeps the old one's descriptor among those it polls (Xorg 21.1): the next client to get that
-# descriptor's number is never served, and waits for ever (or gives up: "could not connect to
-# display"). So every server here runs with -noreset, and, where it can:
+# and keeps the old one's descriptor among those it polls (Xorg 21.1): the next client given that
+# descriptor's number is never served. It waits until the server drops it, 60 s later and only when
+# another client connects, and then fails ("could not connect to display"). So every server here
+# runs with -noreset, and, where it can:
 #
 # - A test that starts its own server runs in namespaces of its own (run_in_private_x): a network
 #   namespace, where the server's abstract socket is its own, and a mount namespace with a private
 #   /tmp/.X11-unix, where its socket file is. The script itself is what runs in them (unshare
-#   replaces it, with no process in between), so signals reach it as before. As root it needs nothing more; as an ordinary user it needs unprivileged user
-#   namespaces (the test then runs as root of a namespace of its own). Nothing is left behind: the
-#   directory and the namespaces go with the test's last process.
+#   replaces it, with no process in between), so signals reach it as before. As root it needs
+#   nothing more; as an ordinary user it needs unprivileged user namespaces (the test then runs as
+#   root of a namespace of its own). Nothing is left behind: the directory and the namespaces go
+#   with the test's last process.
 # - A server that processes outside the test must reach (Wine's, for a whole ctest run), or one
 #   whose test cannot have namespaces, has a display number that a lock file protects: the lock
 #   /tmp/.XN-lock is made atomically (a hard link of a file holding the server's pid, as X's own
@@ -64,7 +66,8 @@ run_in_private_x() {
   private_x_namespaces
   # The directory every X server makes for itself when it is missing.
   [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || true
-  if ! command -v unshare >/dev/null || ! unshare "${x_namespaces[@]}" sh -c "$mount" 2>/dev/null; then
+  if ! command -v unshare >/dev/null \
+    || ! unshare "${x_namespaces[@]}" sh -c "$mount" 2>/dev/null; then
     echo "note: no namespaces of the test's own (unshare ${x_namespaces[*]} failed): its X server" \
       "runs on the machine's /tmp/.X11-unix, on a display number that a lock file protects" >&2
     return 0

@@ -28,7 +28,8 @@ CHROMEDRIVER = '/usr/bin/chromedriver'
 # is SCRATCH/tmp, its scratch directory TMPDIR/tamlo-chromium-XXXXXXXX (tempfile's eight letters).
 SOCKET_PATH_MAX = 107
 SCRATCH_PREFIX = 'tamlo-chromium-'
-BELOW_TMPDIR = '/' + SCRATCH_PREFIX + 'XXXXXXXX' + '/tmp' + '/org.chromium.Chromium.XXXXXX/SingletonSocket'
+BELOW_TMPDIR = ('/' + SCRATCH_PREFIX + 'XXXXXXXX' + '/tmp'
+                + '/org.chromium.Chromium.XXXXXX/SingletonSocket')
 
 
 def longest_tmpdir():
