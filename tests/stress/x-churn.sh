@@ -2,8 +2,8 @@
 # A stress harness, not a test: runs the X tests of a build tree again and again while other X
 # servers start and stop beside them, and counts the runs and the failures.
 #
-# Usage: tests/stress/x-churn.sh [-n ROUNDS] [-j JOBS] [-c CHURNERS] [-s STALL] [-R REGEX]
-#                                [-o LOGDIR] [--no-churn] [BUILD_TREE]
+# Usage: tests/stress/x-churn.sh [-n ROUNDS] [-j JOBS] [-c CHURNERS] [-s STALL] [-b BASE]
+#                                [-R REGEX] [-o LOGDIR] [--no-churn] [BUILD_TREE]
 #   e.g. tests/stress/x-churn.sh -n 250 -j 2 build/test
 #
 # Each round is one `ctest -R REGEX -j JOBS` (default REGEX 'install.run_installed|e2e', default
@@ -15,6 +15,9 @@
 #   crashed    Xvfb -displayfd, killed (SIGKILL), and a moment later its "clean-up", as a script
 #              that tidies after a crashed server does: rm /tmp/.X11-unix/XN /tmp/.XN-lock
 #   crashed-locked  the same with a server of the locked kind
+# With -b BASE the churn meets servers that take numbers from BASE on (the locked numbers of
+# tests/support/xvfb.sh begin at 20): the -displayfd kinds start on a number from BASE to BASE + 7
+# given to them (still with no lock file), and the locked kinds take the lowest free from BASE.
 # A run that passed but took STALL seconds or more (default 30) is counted as stalled: one of its
 # clients waited for the server (which drops a client that has waited 60 s, and the test goes on).
 # The logs of the rounds with a failure or a stall go into LOGDIR (default BUILD_TREE/x-churn);
@@ -25,13 +28,14 @@
 # namespace, and every process ends with it. Needs root, or unprivileged user namespaces.
 set -euo pipefail
 
-rounds=100 jobs=2 churners=8 stall=30 regex='install.run_installed|e2e' logdir= churn=1
+rounds=100 jobs=2 churners=8 stall=30 base= regex='install.run_installed|e2e' logdir= churn=1
 while [ $# -gt 0 ]; do
   case "$1" in
   -n) rounds=$2; shift 2 ;;
   -j) jobs=$2; shift 2 ;;
   -c) churners=$2; shift 2 ;;
   -s) stall=$2; shift 2 ;;
+  -b) base=$2; shift 2 ;;
   -R) regex=$2; shift 2 ;;
   -o) logdir=$2; shift 2 ;;
   --no-churn) churn=; shift ;;
@@ -52,6 +56,7 @@ if [ -z "${X_CHURN_INSIDE:-}" ]; then
   export X_CHURN_INSIDE=1
   args=(-n "$rounds" -j "$jobs" -c "$churners" -s "$stall" -R "$regex" -o "$logdir")
   [ -n "$churn" ] || args+=(--no-churn)
+  [ -z "$base" ] || args+=(-b "$base")
   exec unshare "${ns[@]}" bash "$0" "${args[@]}" "$tree"
 fi
 
@@ -63,7 +68,7 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # The lowest display number without a lock file, as xvfb-run -a chooses.
 free_by_lock() {
-  local n=0
+  local n=${base:-0}
   while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   echo "$n"
 }
@@ -74,12 +79,14 @@ short() { sleep "0.0$((RANDOM % 10))"; }
 
 # churner INDEX: starts and ends servers of the four kinds, in turn from INDEX on, until killed.
 churner() {
-  local kind=$1 dir pid n
+  local kind=$1 dir pid n number
   dir=$(mktemp -d)
   while :; do
     rm -f "$dir/n"
     case $((kind % 4)) in
-    0|2) Xvfb -displayfd 3 -nolisten tcp 3>"$dir/n" </dev/null >/dev/null 2>&1 &
+    0|2) number=()
+         [ -z "$base" ] || number=(":$((base + RANDOM % 8))")
+         Xvfb "${number[@]}" -displayfd 3 -nolisten tcp 3>"$dir/n" </dev/null >/dev/null 2>&1 &
          pid=$!
          for _ in $(seq 100); do [ -s "$dir/n" ] && break; sleep 0.01; done
          n=$(cat "$dir/n" 2>/dev/null || true) ;;
@@ -139,16 +146,18 @@ for round in $(seq "$rounds"); do
   else
     rm -f "$log"
   fi
-  [ $((round % 25)) -eq 0 ] && echo "after $round rounds: $runs runs, $failures failed, $stalls stalled"
+  [ $((round % 25)) -eq 0 ] \
+    && echo "after $round rounds: $runs runs, $failures failed, $stalls stalled"
 done
 
 if [ -n "$churn" ]; then what="$churners loops of servers starting and stopping"; else what=none; fi
+[ -z "$base" ] || what+=" at numbers from $base"
 echo "churn: $what; rounds: $rounds of '$regex', $jobs at a time"
 if [ ${#failed_rounds[@]} -gt 0 ]; then
   echo "first lines of the failures (logs in $logdir):"
   for round in "${failed_rounds[@]}"; do
-    grep -hE 'FAIL:|could not connect|did not|no window|Timeout|xvfb:' "$logdir/round-$round.log" \
-      | head -n 3 | sed "s/^/  round $round: /"
+    { grep -hE 'FAIL:|could not connect|did not|no window|Timeout|xvfb:' "$logdir/round-$round.log" \
+      || echo "(a stall: every test passed)"; } | head -n 3 | sed "s/^/  round $round: /"
   done
 fi
 echo "stalled (passed after $stall s or more): $stalls"

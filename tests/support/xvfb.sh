@@ -105,6 +105,8 @@ claim_display() {
       xvfb_lock=$lock
       return 0
     fi
+    # It ended, or it never said it listens: ended here.
+    kill "$xvfb_pid" 2>/dev/null || true
     status=0
     wait "$xvfb_pid" 2>/dev/null || status=$?
     [ "$status" -eq 99 ] && continue
