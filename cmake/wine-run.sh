@@ -79,8 +79,7 @@ stop_xvfb() {
   local pid
   [ -s "$state/xvfb.pid" ] || return 0
   pid=$(cat "$state/xvfb.pid")
-  kill "$pid" 2>/dev/null || true
-  poll 10 eval '! kill -0 "$pid" 2>/dev/null' || kill -KILL "$pid" 2>/dev/null || true
+  end_xvfb "$pid" "$(cat "$state/xvfb.display" 2>/dev/null)"
   rm -f "$state/xvfb.pid" "$state/xvfb.display" "$state/display"
 }
 
@@ -152,7 +151,7 @@ program=
 end() {
   [ -n "$program" ] && kill -TERM "$program" 2>/dev/null
   if [ -n "$own_xvfb" ]; then
-    kill "$xvfb_pid" 2>/dev/null
+    end_xvfb
     rm -rf "$own_xvfb"
   fi
   wait 2>/dev/null

@@ -6,4 +6,7 @@
 set -euo pipefail
 case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
+# Chromium's socket under TMPDIR must fit in a socket's path: a TMPDIR too long stops the leg here,
+# with the bound, rather than every browser at its start.
+/usr/bin/python3 tests/e2e/web/chromium.py --check-tmpdir
 exec cmake --workflow --preset web-test

@@ -7,4 +7,16 @@
 set -euo pipefail
 case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
+# Wine's server keeps its socket at TMPDIR/wine-XXXXXX/server-DEV-INODE/socket (the prefix's device
+# and inode numbers in hex, the inode up to 16 digits), and a socket's path has at most 107 bytes:
+# under a TMPDIR too long the server starts without a socket and says nothing, so the leg stops
+# here, with the bound.
+tmpdir=$(realpath "${TMPDIR:-/tmp}")
+below="/wine-XXXXXX/server-$(stat -c %D .)-$(printf '%016x' 0)/socket"
+if [ $((${#tmpdir} + ${#below})) -gt 107 ]; then
+  echo "TMPDIR $tmpdir is ${#tmpdir} bytes: Wine's socket under it (TMPDIR$below) could be" \
+    "longer than a socket's path can be (107 bytes); run with a TMPDIR of at most" \
+    "$((107 - ${#below})) bytes" >&2
+  exit 1
+fi
 exec cmake --workflow --preset win32-test

@@ -7,10 +7,29 @@ cd "$(dirname "$0")/.." || exit 1
 scripts/deps.sh test || exit 1
 
 # Every temporary file of the tests goes into a directory of this run's own, which must be empty
-# at the end: nothing is left lying in /tmp. It is short, as the sockets some tests make in it
-# (Chromium's, Wine's) have a path of 107 bytes at most.
-export TMPDIR
-TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/tamlo-test.XXXXXX") || exit 1
+# at the end: nothing is left lying in /tmp. The sockets that tests make in it (Chromium's, Wine's)
+# have a path of 107 bytes at most, and the longest, Chromium's, takes 73 bytes below it
+# (tests/e2e/web/chromium.py --longest-tmpdir gives the bound for the directory, 34 bytes): so it
+# is made under $TMPDIR when it fits there, and under /tmp otherwise, which the run says.
+longest=$(/usr/bin/python3 tests/e2e/web/chromium.py --longest-tmpdir) || exit 1
+run_dir() {
+  local dir
+  dir=$(mktemp -d "$1/tamlo-test.XXXXXX") && realpath "$dir"
+}
+run_tmpdir=$(run_dir "${TMPDIR:-/tmp}") || exit 1
+if [ "${#run_tmpdir}" -gt "$longest" ]; then
+  rmdir "$run_tmpdir"
+  echo "note: under TMPDIR ($TMPDIR), the run's directory would be ${#run_tmpdir} bytes, and the" \
+    "tests' sockets need one of at most $longest: it is made under /tmp instead" >&2
+  run_tmpdir=$(run_dir /tmp) || exit 1
+  if [ "${#run_tmpdir}" -gt "$longest" ]; then
+    rmdir "$run_tmpdir"
+    echo "the run's directory under /tmp, $run_tmpdir, is ${#run_tmpdir} bytes, over the $longest" \
+      "that the tests' sockets allow" >&2
+    exit 1
+  fi
+fi
+export TMPDIR=$run_tmpdir
 trap 'rm -rf "$TMPDIR"' EXIT
 trap 'exit 143' TERM INT HUP
 

@@ -5,6 +5,7 @@
 # Usage: play.sh TAMLO XPROBE [SCREENSHOT]
 set -euo pipefail
 source "$(dirname "$0")/../support/xvfb.sh"
+run_in_private_x "$0" "$@"
 
 tamlo=$1
 xprobe=$2
@@ -18,7 +19,7 @@ cleanup() {
   # A failure on the display shows the server's own account of it.
   [ "$status" -ne 0 ] && show_xvfb_log "$work"
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  end_xvfb
   wait 2>/dev/null || true
   rm -rf "$work"
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The installed program starts on an X server of its own and shows its window, whose X11 class is
 # the desktop entry's StartupWMClass and which carries the 32 x 32 icon; then it is ended.
+source "$(dirname "$0")/../support/xvfb.sh"
+run_in_private_x "$0" "$@"
 source "$(dirname "$0")/common.sh"
 
 root=$scratch/root
@@ -8,7 +10,6 @@ install_into "$root"
 desktop=$root/usr/share/applications/$app_id.desktop
 caption="Kelmar 2001 - TAMLO Verdisk"
 
-source "$(dirname "$0")/../support/xvfb.sh"
 xvfb_pid=
 program_pid=
 cleanup() {
@@ -19,7 +20,7 @@ cleanup() {
     [ -s "$scratch/program.log" ] && sed 's/^/  tamlo: /' "$scratch/program.log" >&2
   fi
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  end_xvfb
   wait 2>/dev/null || true
   rm -rf "$scratch"
 }

@@ -21,6 +21,31 @@ from selenium.webdriver.chrome.service import Service
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
 
+# A socket's path has at most 107 bytes (sun_path, with its terminating zero). Chromium keeps a
+# second browser off its profile with a socket in a directory of its own under its TMPDIR,
+# TMPDIR/org.chromium.Chromium.XXXXXX/SingletonSocket, and a longer path ends it at once ("Socket
+# path too long"), which ChromeDriver reports only as "Chrome instance exited". A Browser's TMPDIR
+# is SCRATCH/tmp, its scratch directory TMPDIR/tamlo-chromium-XXXXXXXX (tempfile's eight letters).
+SOCKET_PATH_MAX = 107
+SCRATCH_PREFIX = 'tamlo-chromium-'
+BELOW_TMPDIR = ('/' + SCRATCH_PREFIX + 'XXXXXXXX' + '/tmp'
+                + '/org.chromium.Chromium.XXXXXX/SingletonSocket')
+
+
+def longest_tmpdir():
+    """The longest TMPDIR (as an absolute path) under which a Browser's sockets fit."""
+    return SOCKET_PATH_MAX - len(BELOW_TMPDIR)
+
+
+def tmpdir_too_long():
+    """Why the browser cannot start under this process's TMPDIR, or None when it can."""
+    tmpdir = tempfile.gettempdir()
+    if len(tmpdir) <= longest_tmpdir():
+        return None
+    return ('TMPDIR %s is %d bytes: Chromium\'s socket under it (TMPDIR%s) would be longer than a '
+            'socket\'s path can be (%d bytes); run with a TMPDIR of at most %d bytes'
+            % (tmpdir, len(tmpdir), BELOW_TMPDIR, SOCKET_PATH_MAX, longest_tmpdir()))
+
 
 class Timeout(AssertionError):
     pass
@@ -109,7 +134,10 @@ class Browser:
         for needed, package in ((CHROMIUM, 'chromium'), (CHROMEDRIVER, 'chromium-driver')):
             if not os.access(needed, os.X_OK):
                 raise AssertionError(needed + ' is missing (scripts/deps.sh test installs ' + package + ')')
-        self.scratch = tempfile.mkdtemp(prefix='tamlo-chromium-')
+        too_long = tmpdir_too_long()
+        if too_long:
+            raise AssertionError(too_long)
+        self.scratch = tempfile.mkdtemp(prefix=SCRATCH_PREFIX)
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for flag in ('--headless=new', '--window-size=%d,%d' % (width, height), '--force-device-scale-factor=1',
@@ -289,3 +317,19 @@ class Page:
         self.log += self.browser.log()
         self.driver.close()
         self.driver.switch_to.window(self.browser.first)
+
+
+if __name__ == '__main__':
+    # chromium.py --longest-tmpdir: prints the bound; chromium.py --check-tmpdir: says why this
+    # TMPDIR is too long and exits 1, or exits 0 (scripts/test.sh and scripts/test-web.sh).
+    import sys
+    if sys.argv[1:] == ['--longest-tmpdir']:
+        print(longest_tmpdir())
+    elif sys.argv[1:] == ['--check-tmpdir']:
+        why = tmpdir_too_long()
+        if why:
+            print(why, file=sys.stderr)
+            sys.exit(1)
+    else:
+        print('usage: chromium.py --longest-tmpdir | --check-tmpdir', file=sys.stderr)
+        sys.exit(2)
