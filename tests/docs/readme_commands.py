@@ -50,11 +50,21 @@ def commands(readme):
     """Each code block's commands: continuation lines joined, with the directory a `cd` moved to."""
     with open(readme) as f:
         text = f.read()
-    for block in re.findall(r'^```\n(.*?)^```', text, re.S | re.M):
+    # Blocks of commands have no language; output is marked (```text).
+    blocks, inside, language, lines = [], False, '', []
+    for line in text.splitlines():
+        if line.startswith('```'):
+            if inside and not language:
+                blocks.append('\n'.join(lines) + '\n')
+            inside, language, lines = not inside, line[3:].strip(), []
+        elif inside:
+            lines.append(line)
+    for block in blocks:
         cwd = ROOT
         for line in block.replace('\\\n', ' ').splitlines():
             line = line.strip()
-            if not line or line.startswith('#'):
+            # Comments, and what is typed at a program's own prompt (a debugger's).
+            if not line or line.startswith('#') or re.match(r'^[\w-]+> ', line):
                 continue
             words = shlex.split(line)
             if words[0] == 'cd':
@@ -144,7 +154,11 @@ def gtest_selects(pattern):
 
 
 def check(cwd, words):
-    # Variables set for the command (a value may be a $(...) of several words), and sudo.
+    # Variables set for the command (a value may be a $(...) of several words), export, and sudo.
+    if words[0] == 'export':
+        words = words[1:]
+        if all(re.match(r'^[A-Z_]+=', word) or not re.match(r'^[A-Z_]', word) for word in words):
+            return None
     while words and (re.match(r'^[A-Z_]+=', words[0]) or words[0] == 'sudo'):
         if '$(' in words[0] and ')' not in words[0]:
             while len(words) > 1 and ')' not in words[1]:
