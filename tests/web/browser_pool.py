@@ -204,6 +204,19 @@ class Server:
             browser.close()
         except Exception as error:  # noqa: BLE001 - it is gone either way; its scratch is removed
             self.say('browser %d did not quit cleanly: %s' % (browser.number, error))
+        # A Chromium whose ChromeDriver died is nobody's child to end: found by its profile.
+        left = []
+        for process in psutil.process_iter():
+            try:
+                if process.pid != os.getpid() and browser.scratch in ' '.join(process.cmdline()):
+                    process.kill()
+                    left.append(process)
+            except psutil.Error:
+                pass
+        if left:
+            psutil.wait_procs(left, timeout=10)
+            self.say('browser %d: ended %d processes that outlived its ChromeDriver' % (browser.number, len(left)))
+            shutil.rmtree(browser.scratch, ignore_errors=True)
 
     def check(self, browser):
         """Only the browser's first tab left, current, with nothing in its log or cache."""
@@ -243,7 +256,7 @@ class Server:
         try:
             self.check(browser)
         except Exception as error:  # noqa: BLE001 - any failure of the check ends the browser
-            self.end_browser(browser, 'failed its check after %s: %s' % (test, str(error).splitlines()[0:1]))
+            self.end_browser(browser, 'failed its check after %s: %s' % (test, (str(error).strip().splitlines() or [''])[0]))
             browser = None
         with self.lock:
             self.held -= 1
