@@ -176,7 +176,11 @@ def main():
                                                         (str(error).strip().splitlines() or [''])[0])
     finally:
         if browser is not None:
-            browser.close()
+            try:
+                browser.close()
+            except Exception as error:  # noqa: BLE001 - said, and the run fails
+                if run.failure is None:
+                    run.failure = 'the browser did not close: %s' % error
         site.stop()
     if run.failure is not None:
         print('run_page_tests: ' + run.failure, file=sys.stderr)
