@@ -139,6 +139,8 @@ class BrowserPool(unittest.TestCase):
 
 class Watchdog(unittest.TestCase):
     def test_the_server_ends_with_the_process_that_started_it(self):
+        # Whatever this test finds, nothing of the server outlives it.
+        self.addCleanup(subprocess.run, [sys.executable, POOL, '--stop', state], capture_output=True)
         # Started by a process that ends at once, as a killed ctest does.
         subprocess.run([sys.executable, '-c', 'import subprocess, sys; subprocess.run([sys.executable, %r, '
                         '"--start", %r], check=True)' % (POOL, state)], check=True, capture_output=True)
