@@ -153,6 +153,7 @@ class LeasedBrowser:
             pass
         finally:
             self.connection.close()
+            self.driver.command_executor.close()
 
 
 def lease(state, test):
