@@ -447,6 +447,9 @@ def status(state):
 
 
 def main():
+    if sys.argv[1:2] in (['-h'], ['--help']):
+        print(__doc__)
+        return 0
     if len(sys.argv) >= 3 and sys.argv[1] == '--start':
         return start(sys.argv[2])
     if len(sys.argv) >= 3 and sys.argv[1] == '--stop':

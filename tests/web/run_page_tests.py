@@ -122,6 +122,9 @@ class Run:
 
 
 def main():
+    if sys.argv[1:2] in (['-h'], ['--help']):
+        print(__doc__)
+        return
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     if sys.argv[1].endswith('.js') and os.path.isfile(sys.argv[1]):
