@@ -11,8 +11,13 @@ output is printed as it comes. The page asks this driver, through the function t
 what it cannot do itself (ui/web/testhooks.js): screenshots, and real mouse and key input, which
 the browser delivers to the page as a user's. The driver puts tamloDriver into the page before the
 page's own scripts: it queues each request, which the driver takes from the queue and answers
-through TamloTest.reply. A page error, an abort, or no exit within the time limit
-(TAMLO_PAGE_TEST_TIMEOUT seconds, 300 unless set) fails the run.
+through TamloTest.reply. A page error, an abort, a browser that stops answering, or no exit within
+the time limit (TAMLO_PAGE_TEST_TIMEOUT seconds, 300 unless set) fails the run.
+
+The page is a fresh tab. With TAMLO_BROWSER_POOL set (ctest sets it for every page test), the tab is
+opened in a browser leased from the build tree's browser server in that directory
+(browser_pool.py, which ctest's fixture tamlo_browsers starts and ends); otherwise, as when ctest
+lists a program's tests at build time, in a browser of the run's own.
 """
 import base64
 import json
@@ -22,10 +27,14 @@ import sys
 import time
 import urllib.parse
 
+import urllib3
+from selenium.common.exceptions import WebDriverException
+
 # The modules beside are imported from the source tree, which the tests never write into.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e', 'web'))
 import chromium  # noqa: E402
+import browser_pool  # noqa: E402
 
 BUTTONS = {0: ('left', 1), 1: ('middle', 4), 2: ('right', 2)}
 # Tab, Shift+Tab, Enter, Space and the arrows up, down, left and right, as the layer's test hooks
@@ -113,6 +122,9 @@ class Run:
 
 
 def main():
+    if sys.argv[1:2] in (['-h'], ['--help']):
+        print(__doc__)
+        return
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     if sys.argv[1].endswith('.js') and os.path.isfile(sys.argv[1]):
@@ -128,14 +140,19 @@ def main():
             sys.exit('%s is missing in %s' % (needed, directory))
     limit = float(os.environ.get('TAMLO_PAGE_TEST_TIMEOUT', '300'))
     query = urllib.parse.urlencode({'program': program, 'args': json.dumps(arguments)})
+    pool = os.environ.get('TAMLO_BROWSER_POOL')
     site = chromium.Site(directory)
     browser = None
+    run = Run(None)
     try:
-        browser = chromium.Browser(1280, 1024)
+        if pool:
+            browser = browser_pool.lease(pool, ' '.join([program] + arguments))
+        else:
+            browser = chromium.Browser(1280, 1024)
         page = browser.page()
         page.viewport(1280, 1024)
         page.on_new_document(QUEUE)
-        run = Run(page)
+        run.page = page
         page.navigate(site.url('test-page.html?' + query))
         deadline = time.monotonic() + limit
         while run.exit_code is None and run.failure is None:
@@ -153,9 +170,20 @@ def main():
                 break
             if not requests:
                 time.sleep(0.01)
+    except browser_pool.PoolError as error:
+        run.failure = str(error)
+    except (WebDriverException, urllib3.exceptions.HTTPError, OSError) as error:
+        # A browser that died or hangs (its ChromeDriver's answer, or none within its time).
+        which = 'browser %d of the pool in %s' % (browser.number, pool) if pool and browser else 'the browser'
+        run.failure = '%s stopped answering: %s: %s' % (which, type(error).__name__,
+                                                        (str(error).strip().splitlines() or [''])[0])
     finally:
         if browser is not None:
-            browser.close()
+            try:
+                browser.close()
+            except Exception as error:  # noqa: BLE001 - said, and the run fails
+                if run.failure is None:
+                    run.failure = 'the browser did not close: %s' % error
         site.stop()
     if run.failure is not None:
         print('run_page_tests: ' + run.failure, file=sys.stderr)

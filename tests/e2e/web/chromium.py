@@ -112,7 +112,10 @@ class Site:
         self.cut = False
         self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(_Handler, site=self))
         self.port = self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        # stop() waits for the server's next look at its shutdown flag: a short poll, as a page test
+        # that lasts a second stops one server.
+        self.thread = threading.Thread(target=self.server.serve_forever, kwargs={'poll_interval': 0.02},
+                                       daemon=True)
         self.thread.start()
 
     def url(self, path):
