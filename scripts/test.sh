@@ -35,13 +35,15 @@ trap 'exit 143' TERM INT HUP
 
 failed=()
 # leg NAME COMMAND...: runs one leg, noting it when it fails.
+timings=()
 leg() {
-  local name=$1; shift
+  local name=$1 start=$SECONDS; shift
   echo "=== $name"
   if ! "$@"; then
     failed+=("$name")
     echo "=== $name FAILED"
   fi
+  timings+=("$name $((SECONDS - start)) s")
 }
 
 # preset NAME: configures, builds and tests one tree of CMakePresets.json (its workflow preset,
@@ -76,6 +78,7 @@ leg fuzz scripts/fuzz.sh 60
 leg readme /usr/bin/python3 tests/docs/readme_commands.py
 leg temporary-files nothing_left
 
+echo "=== the legs' times: $(IFS=,; echo "${timings[*]}" | sed 's/,/, /g')"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1
