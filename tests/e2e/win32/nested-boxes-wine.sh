@@ -10,40 +10,12 @@
 # tamlo_wine), alone.
 # Usage: nested-boxes-wine.sh TAMLO.EXE XPROBE WINE-RUN OUTDIR
 set -euo pipefail
-source "$(dirname "$0")/../../support/xvfb.sh"
+failure_shot=nested-failure.ppm
+source "$(dirname "$0")/wine-game.sh"
 
-tamlo=$1
-xprobe=$2
-winerun=$3
-outdir=$4
+start_game
 
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && "$xprobe" shot "$outdir/nested-failure.ppm" 2>/dev/null && echo "  screen: $outdir/nested-failure.ppm" >&2
-  [ -f "$work/game.log" ] && sed 's/^/  tamlo: /' "$work/game.log" >&2
-  exit 1
-}
-
-unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
-DISPLAY=$("$winerun" --display) || fail "no display of the Wine prefix (ctest's fixture tamlo_wine starts it)"
-export DISPLAY
-
-"$winerun" "$tamlo" >"$work/game.log" 2>&1 &
-game_pid=$!
-alive() { kill -0 "$game_pid" 2>/dev/null; }
-
-find_window() { window=$(xdotool search --onlyvisible --name '^Kelmar 2001 - TAMLO Verdisk$' 2>/dev/null | head -n1); [ -n "$window" ]; }
-window=
-poll 60 find_window || fail "the game window did not appear"
+wait_for_window
 eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT of the outer window
 
 yellow="255 255 0"; white="255 255 255"
