@@ -10,6 +10,7 @@ last lines name, for each mutation, the tests that failed (the soaks left out). 
 mutation survived."""
 import os
 import re
+import signal
 import subprocess
 import sys
 
@@ -90,6 +91,8 @@ def failed_tests(preset):
 
 
 def main():
+    # Ended from outside (a time limit, Ctrl+C), it still puts the broken file back.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     args = sys.argv[1:]
     if args and args[0] in ('-h', '--help'):
         print(__doc__)

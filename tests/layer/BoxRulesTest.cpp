@@ -24,15 +24,7 @@ long Serial(size_t index) { return OpenBoxes().at(index).serial; }
 TEST(Boxes, OpenAboveTheInnermostWhichGetsTheKeyboardBackWhenTheBoxOverItCloses)
 {
     ProbeForm form;
-    bool checked = false;
-    TTimer opener;
-    opener.OnTimer = [&](TObject *) {
-        if (OpenBoxes().size() == 1 && !checked) {
-            checked = true;
-            ui::MessageBox(&form, "inner", "Message");
-        }
-    };
-    opener.SetInterval(1);
+    const InnerBox inner(form);
     Steps steps({Open(2),
                  [&] {
                      EXPECT_EQ(ui::headless::Above(BoxNamed(Serial(1))), BoxNamed(Serial(0)))
@@ -50,22 +42,14 @@ TEST(Boxes, OpenAboveTheInnermostWhichGetsTheKeyboardBackWhenTheBoxOverItCloses)
                  }});
     ui::MessageBox(&form, "outer", "About");
     EXPECT_TRUE(steps.Done());
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(inner.Opened());
 }
 
 // The platform reports answers from every box; the layer takes only the innermost's.
 TEST(Boxes, OnlyTheInnermostTakesAnAnswer)
 {
     ProbeForm form;
-    TTimer opener;
-    bool opened = false;
-    opener.OnTimer = [&](TObject *) {
-        if (OpenBoxes().size() == 1 && !opened) {
-            opened = true;
-            ui::MessageBox(&form, "inner", "Message");
-        }
-    };
-    opener.SetInterval(1);
+    const InnerBox inner(form);
     Steps steps({Open(2),
                  [&] {
                      EXPECT_FALSE(ui::headless::TakesInput(BoxNamed(Serial(0))));
@@ -156,15 +140,7 @@ TEST(Boxes, TheFocusComesBackAfterTheLastBox)
 {
     ProbeForm form;
     form.E2->SetFocus();
-    TTimer opener;
-    bool opened = false;
-    opener.OnTimer = [&](TObject *) {
-        if (OpenBoxes().size() == 1 && !opened) {
-            opened = true;
-            ui::MessageBox(&form, "inner", "Message");
-        }
-    };
-    opener.SetInterval(1);
+    const InnerBox inner(form);
     Steps steps({Open(2), AnswerInnermost, Open(1), [&] {
                      EXPECT_FALSE(form.E2->Focused()) << "the focus came back under a box";
                      return AnswerInnermost();

@@ -6,6 +6,7 @@
 
 #include "Dialogs.h"
 #include "Headless.h"
+#include "TForm.h"
 #include "TTimer.h"
 #include "TestHooks.h"
 
@@ -34,9 +35,10 @@ private:
         if (++ticks > 1000) {
             ADD_FAILURE() << "step " << at << " never done";
             at = todo.size();
-            // What is open still goes, so that the test ends.
-            while (!ui::testhooks::OpenBoxes().empty() && ui::testhooks::CloseInnermostBox()) {
-            }
+            // What is open is asked to go, so that the test ends (a box that takes no answer
+            // stays, and the test's own loop ends with the ticks' failsafe of the box under it).
+            for (size_t left = ui::testhooks::OpenBoxes().size(); left > 0; --left)
+                ui::testhooks::CloseInnermostBox();
             return;
         }
         if (todo[at]())
@@ -46,6 +48,27 @@ private:
     std::vector<Step> todo;
     size_t at = 0;
     int ticks = 0;
+    TTimer timer;
+};
+
+// Opens a box over the form once, from a timer of its own, as soon as one box is open: a result box
+// over About, say.
+class InnerBox {
+public:
+    explicit InnerBox(TForm &form)
+    {
+        timer.OnTimer = [this, &form](TObject *) {
+            if (ui::testhooks::OpenBoxes().size() == 1 && !opened) {
+                opened = true;
+                ui::MessageBox(&form, "inner", "Message");
+            }
+        };
+        timer.SetInterval(1);
+    }
+    bool Opened() const { return opened; }
+
+private:
+    bool opened = false;
     TTimer timer;
 };
 
