@@ -30,6 +30,13 @@
 //     repeat the layer's, but a driver decides none of them itself: it takes input away where
 //     EnableInput and EnableBox say, reports every press, release and key below as it comes, and
 //     leaves the rest to the layer.
+//   - Assistive technology: what the platform's accessibility interface (AT-SPI, MSAA, the page's
+//     accessibility tree) shows of a window is the driver's translation of what the layer says:
+//     each control's role (by its kind), name (SetAccessibleName, else its text) and state
+//     (checked, read-only); a columns control as a group of its columns; the announcements; each
+//     box as an alert with its caption and text. A client that asks for what has gone (a column
+//     past the last, an object whose control was destroyed) gets the platform's error, never a
+//     crash.
 #ifndef UI_DRIVER_H
 #define UI_DRIVER_H
 
@@ -115,7 +122,9 @@ void SetTabOrder(Window *window, const std::vector<Control *> &order);
 
 // ---- Controls ----
 
-enum class ControlKind { label, edit, button, checkbox, radio };
+// columns: a row of columns the form draws itself (a board), which the keyboard and assistive
+// technology choose from (SetColumns below).
+enum class ControlKind { label, edit, button, checkbox, radio, columns };
 struct ControlSpec {
     Handle handle = 0;
     ControlKind kind = ControlKind::label;
@@ -150,6 +159,33 @@ void SetFocus(Control *control);
 TRect ControlBounds(const Control *control);
 // Paints the control now, as the platform shows it.
 void RepaintControl(Control *control);
+// What assistive technology calls the control, where its text does not say it (an edit box, named
+// by the caption of its label); label, when not null, is that label, for a platform that relates
+// the two. Called once for each such control, with every control made.
+void SetAccessibleName(Control *control, const std::string &name, Control *label);
+
+// ---- The columns control ----
+
+// A columns control draws nothing (the form draws the columns on its own canvas), and the mouse
+// goes through it: a press or release over it is the form's, reported on the form or on the
+// control alike (the layer counts it as the form's). It takes the
+// keyboard focus as other controls do, and its keys are reported (events::Reported). To assistive
+// technology it is a group named by its text, with one child per column: a push button named by
+// the column's name, at the column's bounds, whose default action (press) is reported as
+// events::ColumnActivated. Focused is true while the control or one of its columns has the focus.
+struct Column {
+    TRect bounds; // in the window's client area
+    std::string name;
+};
+// The columns now, the first leftmost (none: a group without children). Assistive technology is
+// told of each column that came, went, or changed its name, and of nothing else.
+void SetColumns(Control *control, const std::vector<Column> &columns);
+// The column the keys have chosen (-1: none): while the control has the focus, assistive technology
+// is told that this column has it.
+void SetChosenColumn(Control *control, int column);
+// Tells assistive technology the text once, now, as news of the control (a move made): politely,
+// after what is being read, not interrupting it.
+void Announce(Control *control, const std::string &text);
 
 // ---- Boxes ----
 
@@ -167,7 +203,8 @@ struct BoxSpec {
 };
 // A box, not shown yet.
 Box *MakeBox(const BoxSpec &spec);
-// Shows the box, modal, with the keyboard (its OK button focused). Where the platform can, it returns at once and the answer comes later
+// Shows the box, modal, with the keyboard (its OK button focused); assistive technology is told it
+// as an alert, named by its caption, its text said. Where the platform can, it returns at once and the answer comes later
 // through events::BoxAnswered; where the platform's box runs a loop of its own (Win32), it returns
 // once the box has been answered, having called events::BoxAnswered, and events::LoopIdle whenever
 // that loop ran dry.
@@ -205,6 +242,9 @@ void StopTimer(Timer *timer);
 
 // Fills the rectangle (left, top inside; right, bottom outside; never empty) with the colour.
 void Fill(Surface &surface, TColor color, const TRect &rect);
+// Draws the keyboard focus's rectangle around the rectangle's inside, as the platform draws one on
+// a control that has the focus (a dotted frame on Windows).
+void DrawFocusRect(Surface &surface, const TRect &rect);
 
 } // namespace driver
 
@@ -235,14 +275,40 @@ void Clicked(Handle control) noexcept;
 // kind of control is the layer's choice, Reported below: the driver reports exactly those and
 // suppresses the platform's own handling of them; every other key keeps the platform's meaning
 // (Space on a button, a check box or a radio button clicks it, and is reported as Clicked).
-enum class Key { enter, up, down, left, right };
+// The digits are those of the main keyboard and of the keypad alike.
+enum class Key {
+    enter,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    space,
+    digit1,
+    digit2,
+    digit3,
+    digit4,
+    digit5,
+    digit6,
+    digit7,
+    digit8,
+    digit9
+};
+constexpr bool IsArrow(Key key)
+{
+    return key == Key::up || key == Key::down || key == Key::left || key == Key::right;
+}
 constexpr bool Reported(driver::ControlKind kind, Key key)
 {
     switch (kind) {
     case driver::ControlKind::button:
         return key == Key::enter; // Enter presses a button as Space does
     case driver::ControlKind::radio:
-        return key != Key::enter; // the arrows move through the group
+        return IsArrow(key); // the arrows move through the group
+    case driver::ControlKind::columns:
+        // Left, Right, Home, End and the digits choose a column; Enter and Space play it.
+        return key != Key::up && key != Key::down;
     case driver::ControlKind::label:
     case driver::ControlKind::edit:
     case driver::ControlKind::checkbox:
@@ -251,6 +317,12 @@ constexpr bool Reported(driver::ControlKind kind, Key key)
     return false;
 }
 void KeyPressed(Handle control, Key key) noexcept;
+// The keyboard focus came to a columns control or left it (reported for that kind alone; the layer
+// asks Focused which).
+void FocusChanged(Handle control) noexcept;
+// An assistive client asked a column of a columns control for its default action (press), by its
+// place among SetColumns's; one that is no longer there is ignored.
+void ColumnActivated(Handle control, int column) noexcept;
 // Inside the platform's paint of the form's window, with what it draws on.
 void Paint(Handle form, driver::Surface &surface) noexcept;
 void Resized(Handle form) noexcept;

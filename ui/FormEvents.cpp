@@ -6,7 +6,8 @@
 // the form's free area gives the form its release (also outside the window, where the platform
 // keeps the pointer for it): a left press and release inside the client area is a click (OnClick,
 // then OnMouseUp), any other such release gives OnMouseUp alone. A press on a control, labels
-// included, gives the form nothing.
+// included, gives the form nothing; a columns control is not there for the mouse: a press on it is
+// the form's.
 //
 // The modal rule: while a box is open, no form takes any input, whatever the platform lets through;
 // a close asked meanwhile, of a form or of the program (the main form's), is refused.
@@ -73,8 +74,26 @@ struct FormEvents {
         form.canvas.Brush->Color = brush;
         if (form.loaded)
             DispatchHeld(form.OnPaint, form.lifeline, static_cast<TObject *>(&form));
-        if (!watch.Ended())
-            form.canvas.SetSurface(nullptr, 0, 0);
+        if (watch.Ended())
+            return;
+        DrawFocus(form, surface);
+        form.canvas.SetSurface(nullptr, 0, 0);
+    }
+
+    // The focus rectangle of a columns control that has the focus, over what the form drew: around
+    // the chosen column, or the whole control while it has no columns.
+    static void DrawFocus(TForm &form, driver::Surface &surface)
+    {
+        for (const auto &component : form.components) {
+            const auto *picker = dynamic_cast<const TColumnPicker *>(component.get());
+            if (picker == nullptr || !picker->Focused())
+                continue;
+            const TRect rect = picker->Chosen() >= 0
+                                   ? picker->Columns()[static_cast<size_t>(picker->Chosen())].bounds
+                                   : picker->BoundsRect();
+            if (rect.Right > rect.Left && rect.Bottom > rect.Top)
+                driver::DrawFocusRect(surface, rect);
+        }
     }
 
     static void Resized(TForm &form)
@@ -122,6 +141,48 @@ TForm *FormOf(Handle target)
     return nullptr;
 }
 
+// What the mouse's press or release on target is for: a columns control's is its form's.
+Handle MouseTarget(Handle target)
+{
+    if (auto *picker = dynamic_cast<TColumnPicker *>(ControlNamed(target)))
+        return picker->Owner()->Handle();
+    return target;
+}
+
+// A key on a columns control: Left and Right move the chosen column, Home, End and the digits
+// choose one, Enter and Space pick it.
+void ColumnKey(TColumnPicker &picker, events::Key key)
+{
+    const int last = static_cast<int>(picker.Columns().size()) - 1;
+    switch (key) {
+    case events::Key::left:
+        picker.Choose(picker.Chosen() - 1);
+        break;
+    case events::Key::right:
+        picker.Choose(picker.Chosen() + 1);
+        break;
+    case events::Key::home:
+        picker.Choose(0);
+        break;
+    case events::Key::end:
+        picker.Choose(last);
+        break;
+    case events::Key::enter:
+    case events::Key::space:
+        picker.Pick();
+        break;
+    case events::Key::up:
+    case events::Key::down:
+        break;
+    default: {
+        // A digit past the last column chooses nothing.
+        const int column = static_cast<int>(key) - static_cast<int>(events::Key::digit1);
+        if (column <= last)
+            picker.Choose(column);
+    }
+    }
+}
+
 // Moves through the radio group from the radio button by step, round at the ends: the button
 // reached takes the focus and is checked, as a click checks it.
 void MoveInGroup(TRadioButton &from, int step)
@@ -146,13 +207,13 @@ namespace events {
 void Pressed(Handle target, TMouseButton button) noexcept
 {
     if (TForm *form = FormOf(target))
-        FormEvents::Pressed(*form, target, button);
+        FormEvents::Pressed(*form, MouseTarget(target), button);
 }
 
 void Released(Handle target, TMouseButton button, TShiftState shift, int x, int y) noexcept
 {
     if (TForm *form = FormOf(target))
-        FormEvents::Released(*form, target, button, shift, x, y);
+        FormEvents::Released(*form, MouseTarget(target), button, shift, x, y);
 }
 
 void CaptureLost(Handle form) noexcept
@@ -184,7 +245,29 @@ void KeyPressed(Handle handle, Key key) noexcept
                                                                : 0;
         if (step != 0)
             Dispatch([radio, step] { MoveInGroup(*radio, step); });
+        return;
     }
+    if (auto *picker = dynamic_cast<TColumnPicker *>(control))
+        Dispatch([picker, key] { ColumnKey(*picker, key); });
+}
+
+void FocusChanged(Handle handle) noexcept
+{
+    // The focus rectangle comes or goes with the focus.
+    auto *picker = dynamic_cast<TColumnPicker *>(ControlNamed(handle));
+    if (picker != nullptr && picker->Owner()->Visible())
+        Dispatch([picker] { picker->Owner()->Repaint(); });
+}
+
+void ColumnActivated(Handle handle, int column) noexcept
+{
+    auto *picker = dynamic_cast<TColumnPicker *>(InputControl(handle));
+    if (picker == nullptr || column < 0 || column >= static_cast<int>(picker->Columns().size()))
+        return;
+    Dispatch([picker, column] {
+        picker->Choose(column);
+        picker->Pick();
+    });
 }
 
 void Paint(Handle form, driver::Surface &surface) noexcept

@@ -32,7 +32,7 @@ std::string CaptionOf(const TResourceObject &object) { return object.Text("Capti
 TControl::TControl(TForm *ownerform, const TResourceObject &object,
                    ui::driver::ControlKind controlkind, const std::string &text, bool state)
     : form(ownerform), name(object.name), taborder(object.Number("TabOrder", -1)),
-      kind(controlkind), handle(ui::NewHandle()),
+      accessiblename(object.Text("AccessibleName")), kind(controlkind), handle(ui::NewHandle()),
       native(ui::driver::MakeControl(ownerform->NativeWindow(),
                                      SpecOf(object, handle, controlkind, text, state)))
 {
@@ -50,7 +50,8 @@ void TControl::SetFocus() { ui::driver::SetFocus(native.get()); }
 void TControl::Repaint() { ui::driver::RepaintControl(native.get()); }
 
 TLabel::TLabel(TForm *owner, const TResourceObject &object)
-    : TControl(owner, object, ui::driver::ControlKind::label, CaptionOf(object), false)
+    : TControl(owner, object, ui::driver::ControlKind::label, CaptionOf(object), false),
+      focuscontrol(object.Name("FocusControl"))
 {
 }
 
@@ -65,7 +66,12 @@ TEdit::TEdit(TForm *owner, const TResourceObject &object)
 
 std::string TEdit::Text() const { return ui::driver::ControlText(Native()); }
 
-void TEdit::SetText(const std::string &text) { ui::driver::SetControlText(Native(), text); }
+void TEdit::SetText(const std::string &text)
+{
+    // The same text again is no change: assistive technology hears of none, and nothing repaints.
+    if (text != Text())
+        ui::driver::SetControlText(Native(), text);
+}
 
 TButton::TButton(TForm *owner, const TResourceObject &object)
     : TControl(owner, object, ui::driver::ControlKind::button, CaptionOf(object), false)
@@ -116,3 +122,64 @@ void TRadioButton::Click()
     SetChecked(true);
     ui::DispatchHeld(OnClick, Owner()->Life(), static_cast<TObject *>(this));
 }
+
+namespace {
+
+bool SameColumns(const std::vector<ui::driver::Column> &a, const std::vector<ui::driver::Column> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const TRect &p = a[i].bounds, &q = b[i].bounds;
+        if (a[i].name != b[i].name || p.Left != q.Left || p.Top != q.Top || p.Right != q.Right ||
+            p.Bottom != q.Bottom)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TColumnPicker::TColumnPicker(TForm *owner, const TResourceObject &object)
+    : TControl(owner, object, ui::driver::ControlKind::columns, CaptionOf(object), false)
+{
+}
+
+std::string TColumnPicker::Caption() const { return ui::driver::ControlText(Native()); }
+
+void TColumnPicker::SetColumns(const std::vector<ui::driver::Column> &newcolumns)
+{
+    if (SameColumns(columns, newcolumns))
+        return;
+    columns = newcolumns;
+    ui::driver::SetColumns(Native(), columns);
+    const int count = static_cast<int>(columns.size());
+    const int kept = count == 0 ? -1 : chosen < 0 ? 0 : chosen >= count ? count - 1 : chosen;
+    if (kept != chosen) {
+        chosen = kept;
+        ui::driver::SetChosenColumn(Native(), chosen);
+    }
+}
+
+void TColumnPicker::Choose(int column)
+{
+    const int count = static_cast<int>(columns.size());
+    if (count == 0)
+        return;
+    const int kept = column < 0 ? 0 : column >= count ? count - 1 : column;
+    if (kept == chosen)
+        return;
+    chosen = kept;
+    ui::driver::SetChosenColumn(Native(), chosen);
+    // The focus rectangle moves with it.
+    if (Focused())
+        Owner()->Repaint();
+}
+
+void TColumnPicker::Pick()
+{
+    if (chosen >= 0)
+        ui::DispatchHeld(OnPick, Owner()->Life(), static_cast<TObject *>(this), chosen);
+}
+
+void TColumnPicker::Announce(const std::string &text) { ui::driver::Announce(Native(), text); }

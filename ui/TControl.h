@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TForm;
 struct TResourceObject;
@@ -38,6 +39,9 @@ public:
     ui::Handle Handle() const { return handle; }
     // The backend's window or widget behind this control.
     ui::driver::Control *Native() const { return native.get(); }
+    // What assistive technology calls the control where its text does not say it (the resource's
+    // AccessibleName), or empty.
+    const std::string &AccessibleName() const { return accessiblename; }
 
 protected:
     // Makes the control's window on the owner's, with the text (caption) and state given.
@@ -48,6 +52,7 @@ private:
     TForm *form;
     std::string name;
     int taborder;
+    std::string accessiblename;
     ui::driver::ControlKind kind;
     const ui::Handle handle;
     struct ControlDeleter {
@@ -60,6 +65,12 @@ class TLabel : public TControl {
 public:
     TLabel(TForm *owner, const TResourceObject &object);
     std::string Caption() const;
+    // The name of the control the label names (its FocusControl), or empty: assistive technology
+    // calls that control by the label's caption.
+    const std::string &FocusControl() const { return focuscontrol; }
+
+private:
+    std::string focuscontrol;
 };
 
 class TEdit : public TControl {
@@ -102,6 +113,36 @@ public:
     void SetChecked(bool checked);
     // Clicks the button as a user would: it is checked, then OnClick runs.
     void Click();
+};
+
+// A row of columns that the form draws on its own canvas (a board), as the keyboard and assistive
+// technology see it. Tab stops at it; Left and Right move the chosen column, Home and End choose
+// the first and the last, the digits 1 to 9 the first nine; Enter or Space, or an assistive
+// client's press of a column, picks it (OnPick). While it has the focus, the form's paint ends with
+// the focus rectangle around the chosen column (around the whole control while it has none). It
+// draws nothing else and takes no press: the mouse's clicks over it are the form's.
+class TColumnPicker : public TControl {
+public:
+    TColumnPicker(TForm *owner, const TResourceObject &object);
+    std::string Caption() const;
+    // The columns as the form draws them now; assistive technology hears only of what changed.
+    // The chosen column stays among them (the first when there was none).
+    void SetColumns(const std::vector<ui::driver::Column> &columns);
+    const std::vector<ui::driver::Column> &Columns() const { return columns; }
+    // The chosen column, -1 while there are no columns.
+    int Chosen() const { return chosen; }
+    // Chooses the column (kept among those there are), as the keys do; OnPick does not run.
+    void Choose(int column);
+    // Picks the chosen column as Enter does: OnPick runs with it. Nothing while there are none.
+    void Pick();
+    // Tells assistive technology the news once, as it happens.
+    void Announce(const std::string &text);
+
+    TColumnEvent OnPick;
+
+private:
+    std::vector<ui::driver::Column> columns;
+    int chosen = -1;
 };
 
 #endif

@@ -119,7 +119,11 @@ void TForm::LoadComponent(const TResourceObject &object, const TPublishedEvents 
             control = std::make_unique<TCheckBox>(this, object);
         else if (object.classname == "TRadioButton")
             control = std::make_unique<TRadioButton>(this, object);
-        else
+        else if (object.classname == "TColumnPicker") {
+            auto picker = std::make_unique<TColumnPicker>(this, object);
+            picker->OnPick = Wired(object, "OnPick", events.column);
+            control = std::move(picker);
+        } else
             throw std::runtime_error("Form resource: " + object.name + " is of unknown class " +
                                      object.classname);
         control->OnClick = Wired(object, "OnClick", events.notify);
@@ -175,9 +179,28 @@ void TForm::Loaded()
         natives.push_back(control->Native());
     ui::driver::SetTabOrder(window.get(), natives);
     ui::UpdateTabStops(*this);
+    NameControls();
     if (!order.empty())
         ui::driver::SetFocus(order.front()->Native());
     loaded = true;
+}
+
+void TForm::NameControls()
+{
+    for (const auto &component : components) {
+        auto *control = dynamic_cast<TControl *>(component.get());
+        if (control != nullptr && !control->AccessibleName().empty())
+            ui::driver::SetAccessibleName(control->Native(), control->AccessibleName(), nullptr);
+        const auto *label = dynamic_cast<const TLabel *>(control);
+        if (label == nullptr || label->FocusControl().empty())
+            continue;
+        const auto named = byname.find(label->FocusControl());
+        auto *target = named == byname.end() ? nullptr : dynamic_cast<TControl *>(named->second);
+        if (target == nullptr)
+            throw std::runtime_error("Form resource: " + label->Name() + ".FocusControl names " +
+                                     label->FocusControl() + ", which is no control of the form");
+        ui::driver::SetAccessibleName(target->Native(), label->Caption(), label->Native());
+    }
 }
 
 std::string TForm::Caption() const { return ui::driver::WindowCaption(window.get()); }

@@ -26,6 +26,7 @@ struct FormEvents;
 struct TPublishedEvents {
     std::map<std::string, TNotifyEvent> notify;
     std::map<std::string, TMouseEvent> mouse;
+    std::map<std::string, TColumnEvent> column;
 };
 
 class TForm : public TObject {
@@ -91,6 +92,9 @@ private:
     // With every component made: the tab order, the radio buttons' tab stop, the first focus; from
     // now on events reach the handlers.
     void Loaded();
+    // Tells assistive technology the names the resource gives: each label's FocusControl is called
+    // by the label's caption, and a control with an AccessibleName by that.
+    void NameControls();
 
     TCanvas canvas;
     TColor color = clWhite;

@@ -54,5 +54,7 @@ constexpr TShiftState ssMiddle = 1u << 5;
 using TNotifyEvent = std::function<void(TObject *Sender)>;
 using TMouseEvent =
     std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+// A column chosen, counted from 0 at the left.
+using TColumnEvent = std::function<void(TObject *Sender, int Column)>;
 
 #endif

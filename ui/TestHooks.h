@@ -90,7 +90,27 @@ void PressAndRelease(TForm &form, TMouseButton button, int pressx, int pressy, i
 // clicks wait behind a long handler.
 void QueueClickForm(TForm &form, TMouseButton button, int x, int y);
 
-enum class Key { tab, backtab, enter, space, up, down, left, right };
+enum class Key {
+    tab,
+    backtab,
+    enter,
+    space,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    digit1, // the main keyboard's digits 1 to 9
+    digit2,
+    digit3,
+    digit4,
+    digit5,
+    digit6,
+    digit7,
+    digit8,
+    digit9
+};
 // Presses and releases a key on the control that has the focus.
 void PressKey(TForm &form, Key key);
 // The control that has the keyboard focus, or null.

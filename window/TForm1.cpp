@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 // The board's top edge, just below the settings strip.
 static const int boardtop = 56;
@@ -67,6 +68,9 @@ TPublishedEvents TForm1::Published(TForm1 *form)
     notify("hhClick", &TForm1::hhClick);
     notify("ccClick", &TForm1::ccClick);
     notify("Timer1Timer", &TForm1::Timer1Timer);
+    events.column["boardPick"] = [form](TObject *sender, int column) {
+        form->boardPick(sender, column);
+    };
     events.mouse["FormMouseUp"] = [form](TObject *sender, TMouseButton button, TShiftState shift,
                                          int x,
                                          int y) { form->FormMouseUp(sender, button, shift, x, y); };
@@ -82,7 +86,7 @@ TForm1::TForm1()
       cc(Component<TRadioButton>("cc")), hc(Component<TRadioButton>("hc")),
       Timer1(Component<TTimer>("Timer1")), level(Component<TEdit>("level")),
       Label3(Component<TLabel>("Label3")), delay(Component<TEdit>("delay")),
-      Label4(Component<TLabel>("Label4")), cols(10), rows(10), clickcolumn(0), clickused(0),
+      Label4(Component<TLabel>("Label4")), board(Component<TColumnPicker>("board")), cols(10), rows(10), clickcolumn(0), clickused(0),
       gameon(false), turn(0), mode(1), levelvalue(0)
 {
     width->SetText("7");
@@ -120,7 +124,8 @@ void TForm1::Button1Click(TObject *)
         turn = 1;
         message->SetText("Thinking...");
         message->Repaint(); // shown while the search holds the message loop
-        enginemove(turn, 7, &clickcolumn, gameon);
+        if (enginemove(turn, 7, &clickcolumn, gameon))
+            TellMove(turn);
         turn = 1 - turn;
     }
     message->SetText("Player 1...");
@@ -161,11 +166,13 @@ void TForm1::Timer1Timer(TObject *)
                 ui::MessageBox(this, "Invalid Move !", "Message");
                 return;
             }
+            TellMove(0);
             turn = 1;
             DrawBoard(cols, rows);
         }
         if (mode == 3) {
-            enginemove(0, 5, &clickcolumn, gameon);
+            if (enginemove(0, 5, &clickcolumn, gameon))
+                TellMove(0);
             turn = 1;
             DrawBoard(cols, rows);
         }
@@ -173,7 +180,8 @@ void TForm1::Timer1Timer(TObject *)
     if (turn == 1) {
         message->SetText("Player 2...");
         if (mode == 1 || mode == 3) {
-            enginemove(1, 5, &clickcolumn, gameon);
+            if (enginemove(1, 5, &clickcolumn, gameon))
+                TellMove(1);
             turn = 0;
             DrawBoard(cols, rows);
         }
@@ -184,6 +192,7 @@ void TForm1::Timer1Timer(TObject *)
                 ui::MessageBox(this, "Invalid Move !", "Message");
                 return;
             }
+            TellMove(1);
             turn = 0;
             DrawBoard(cols, rows);
         }
@@ -218,25 +227,60 @@ void TForm1::FormMouseUp(TObject *, TMouseButton, TShiftState, int X, int)
 {
     const int cw = ClientWidth() / cols;
     // A window narrower than the board has no column under the pointer: -1 is never playable.
-    clickcolumn = cw > 0 ? X / cw : -1;
+    PickColumn(cw > 0 ? X / cw : -1);
+}
+
+// The keys' Enter or Space, or a screen reader's press of a column: as a click on it.
+void TForm1::boardPick(TObject *, int Column) { PickColumn(Column); }
+
+void TForm1::PickColumn(int column)
+{
+    clickcolumn = column;
     clickused = 0;
     DrawBoard(cols, rows);
+}
+
+void TForm1::TellMove(int player)
+{
+    board->Announce("Player " + std::to_string(player + 1) + " played column " +
+                    std::to_string(clickcolumn + 1));
+}
+
+void TForm1::ShowColumns(int ncols, int nrows, int columnwidth, int rowheight)
+{
+    signed char **cells = boardcells();
+    std::vector<ui::driver::Column> columns(static_cast<size_t>(ncols));
+    for (int c = 0; c < ncols; ++c) {
+        // What the column holds, from the bottom up, and the room left above.
+        std::string holds;
+        int discs = 0;
+        for (; discs < nrows && (cells[c][discs] == 0 || cells[c][discs] == 1); ++discs)
+            holds += std::string(discs > 0 ? ", " : "") + (cells[c][discs] == 0 ? "blue" : "red");
+        const int room = nrows - discs;
+        ui::driver::Column &column = columns[static_cast<size_t>(c)];
+        column.name = "Column " + std::to_string(c + 1) + ": " + (discs > 0 ? holds : "empty") +
+                      "; " + (room > 0 ? std::to_string(room) + " free" : "full");
+        column.bounds = TRect{1 + c * columnwidth, boardtop, 1 + (c + 1) * columnwidth,
+                              boardtop + nrows * rowheight};
+    }
+    board->SetColumns(columns);
 }
 
 void TForm1::DrawBoard(int ncols, int nrows)
 {
     if (!gameon)
         return;
+    const int CW = ClientWidth();
+    const int CH = ClientHeight();
+    const int cw = CW / ncols;
+    const int ch = (CH - boardtop) / nrows;
+    ShowColumns(ncols, nrows, cw, ch < 0 ? 0 : ch);
     // A window is drawn on only while it is painted: paint it now, and FormPaint comes back here
     // with the canvas ready.
     if (!Canvas->CanDraw()) {
         Repaint();
         return;
     }
-    const int CW = ClientWidth();
-    const int CH = ClientHeight();
-    const int cw = CW / ncols;
-    const int ch = (CH - boardtop) / nrows;
     // Too low a window for the rows leaves no room for a board.
     if (ch < 1)
         return;

@@ -32,6 +32,7 @@ public:
     TLabel *Label3;
     TEdit *delay;
     TLabel *Label4;
+    TColumnPicker *board; // the board as the keyboard and screen readers choose its columns
 
     // Handlers, wired to the controls and the form's events by the form's resource.
     void Button1Click(TObject *Sender);
@@ -44,6 +45,7 @@ public:
     void hhClick(TObject *Sender);
     void ccClick(TObject *Sender);
     void Timer1Timer(TObject *Sender);
+    void boardPick(TObject *Sender, int Column);
 
     TForm1();
     ~TForm1() override;
@@ -64,6 +66,13 @@ public:
     void DrawBoard(int ncols, int nrows);
 
 private:
+    // A column chosen by a click or by the keys: it waits for the next tick.
+    void PickColumn(int column);
+    // The board's columns as drawn, with what each holds, for the keys and screen readers.
+    void ShowColumns(int ncols, int nrows, int columnwidth, int rowheight);
+    // Tells screen readers the move just made (its column is clickcolumn).
+    void TellMove(int player);
+
     // The handlers above of form by the names the form's resource gives them. Static: it runs
     // before the form is built, and only keeps the form's address for the handlers' calls.
     static TPublishedEvents Published(TForm1 *form);

@@ -117,7 +117,8 @@ TEST_F(Focus, TabVisitsTheControlsInTheirTabOrderAndShiftTabGoesBack)
 {
     const std::vector<TControl *> taborder = {form.width,   form.height,    form.Button1,
                                               form.message, form.firstturn, form.Button2,
-                                              form.hc,      form.level,     form.delay};
+                                              form.hc,      form.level,     form.delay,
+                                              form.board,   form.width};
     form.width->SetFocus();
     for (size_t i = 1; i < taborder.size(); ++i) {
         ui::testhooks::PressKey(form, ui::testhooks::Key::tab);

@@ -7,6 +7,8 @@
 #include "TTypes.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class TControl;
 class TForm;
@@ -23,6 +25,8 @@ void QueueKey(Handle control, events::Key key);
 void QueueClose(Handle form); // events::applicationclose for the program's own close
 void QueueTimerDue(Handle timer);
 void QueueAnswer(Handle box, bool ok);
+// An assistive client's press of a columns control's column.
+void QueueColumnActivated(Handle control, int column);
 // Any event of the driver interface.
 void QueueEvent(std::function<void()> event);
 // How many events wait in the queue.
@@ -50,6 +54,17 @@ bool Selected(const TControl &control);
 int RunningTimers();
 // Whether the form's window is the one whose close ends the program.
 bool IsMainWindow(const TForm &form);
+
+// What assistive technology was told of a control: its name where its text does not say it, and
+// the label that gives it (null: none); a columns control's columns, its chosen column, and every
+// announcement, the first first.
+std::string AccessibleName(const TControl &control);
+const driver::Control *LabelOf(const TControl &control);
+const std::vector<driver::Column> &AccessibleColumns(const TControl &control);
+int AccessibleChosenColumn(const TControl &control);
+const std::vector<std::string> &Announcements(const TControl &control);
+// The colour of the frame DrawFocusRect draws.
+TColor FocusFrameColour();
 
 // ---- How the driver reports ----
 

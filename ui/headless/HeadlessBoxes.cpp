@@ -30,6 +30,7 @@ void OffScreen(driver::Box *box) noexcept
     if (keyboardbox == box)
         keyboardbox = nullptr;
     // Nothing takes the keyboard by itself: the layer gives it back.
+    NoteFocus();
 }
 
 } // namespace
@@ -65,6 +66,7 @@ void ShowBox(Box *box)
     Boxes().push_back(box);
     keyboardbox = box;
     active = nullptr;
+    NoteFocus();
 }
 
 void CloseBox(Box *box)
@@ -89,6 +91,7 @@ void RaiseBox(Box *box)
     Boxes().push_back(box);
     keyboardbox = box;
     active = nullptr;
+    NoteFocus();
 }
 
 void ShowOutOfMemoryBox() noexcept
@@ -99,6 +102,7 @@ void ShowOutOfMemoryBox() noexcept
     Boxes().push_back(&box); // within the room Start made
     keyboardbox = &box;
     active = nullptr;
+    // No focus change is reported: that would allocate (the queue), and the box needs none.
 }
 
 }

@@ -22,6 +22,12 @@ struct Control {
     bool tabstop = true;
     bool selected = false; // an edit box's whole text is selected
     long repaints = 0;
+    // What assistive technology is told.
+    std::string accessiblename;
+    Control *label = nullptr;
+    std::vector<Column> columns; // a columns control's
+    int chosen = -1;
+    std::vector<std::string> announcements;
 };
 
 struct Window {
@@ -69,6 +75,11 @@ extern driver::Window *active;
 extern driver::Box *keyboardbox;
 // Gives the window the keyboard and the control the focus.
 void Activate(driver::Control &control);
+// After the keyboard moved: reports events::FocusChanged for the columns control that had the focus
+// and for the one that has it now, as the platforms report focus in and out.
+void NoteFocus();
+// The control is going: it has the focus no more, and no event names it.
+void ForgetFocus(const driver::Control *control);
 
 // Queues a platform event, reported at the next Process.
 void Queue(std::function<void()> event);
@@ -76,8 +87,12 @@ void Queue(std::function<void()> event);
 extern long long now;
 
 // Draws the control's stand-in on its window's picture: its bounds filled with a colour that stands
-// for its text and state, so that a change of either shows as changed pixels.
+// for its text and state, so that a change of either shows as changed pixels. A columns control has
+// none: it draws nothing.
 void DrawControl(driver::Control &control);
+
+// The colour of the focus rectangle's frame (DrawFocusRect).
+constexpr TColor focusframe = RGBColor(0, 128, 0);
 
 }
 

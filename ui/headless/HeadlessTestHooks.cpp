@@ -45,15 +45,18 @@ void PlatformClick(driver::Control &control)
         break;
     case driver::ControlKind::label:
     case driver::ControlKind::edit:
+    case driver::ControlKind::columns:
         return;
     }
     events::Clicked(control.spec.handle);
 }
 
-// A press on a control gives it the focus, as the platforms do for all but labels.
+// A press on a control gives it the focus, as the platforms do for all but labels and the
+// columns control, which the mouse goes through.
 void FocusOnPress(driver::Control &control)
 {
-    if (control.spec.kind == driver::ControlKind::label)
+    if (control.spec.kind == driver::ControlKind::label ||
+        control.spec.kind == driver::ControlKind::columns)
         return;
     Activate(control);
     control.selected = false;
@@ -264,7 +267,11 @@ void PressKey(TForm &form, Key key)
         headless::MoveFocus(*focused->window, -1);
         break;
     case Key::space:
-        headless::PlatformClick(*focused);
+        // Space is the platform's click but where the layer takes it.
+        if (events::Reported(focused->spec.kind, events::Key::space))
+            report(events::Key::space);
+        else
+            headless::PlatformClick(*focused);
         break;
     case Key::enter:
         report(events::Key::enter);
@@ -281,7 +288,44 @@ void PressKey(TForm &form, Key key)
     case Key::right:
         report(events::Key::right);
         break;
+    case Key::home:
+        report(events::Key::home);
+        break;
+    case Key::end:
+        report(events::Key::end);
+        break;
+    default:
+        report(static_cast<events::Key>(static_cast<int>(events::Key::digit1) +
+                                        (static_cast<int>(key) - static_cast<int>(Key::digit1))));
+        break;
     }
 }
+
+}
+
+namespace ui::headless {
+
+TColor FocusFrameColour() { return focusframe; }
+
+void QueueColumnActivated(Handle control, int column)
+{
+    Queue([=] { events::ColumnActivated(control, column); });
+}
+
+const std::vector<std::string> &Announcements(const TControl &control)
+{
+    return control.Native()->announcements;
+}
+
+std::string AccessibleName(const TControl &control) { return control.Native()->accessiblename; }
+
+const driver::Control *LabelOf(const TControl &control) { return control.Native()->label; }
+
+const std::vector<driver::Column> &AccessibleColumns(const TControl &control)
+{
+    return control.Native()->columns;
+}
+
+int AccessibleChosenColumn(const TControl &control) { return control.Native()->chosen; }
 
 }

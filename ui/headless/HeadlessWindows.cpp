@@ -16,6 +16,33 @@ void Activate(driver::Control &control)
     active = control.window;
     control.window->focus = &control;
     keyboardbox = nullptr;
+    NoteFocus();
+}
+
+namespace {
+driver::Control *columnsfocus = nullptr; // the columns control that had the focus at the last look
+}
+
+void NoteFocus()
+{
+    driver::Control *focused = nullptr;
+    if (keyboardbox == nullptr && active != nullptr && active->focus != nullptr &&
+        active->focus->spec.kind == driver::ControlKind::columns)
+        focused = active->focus;
+    if (focused == columnsfocus)
+        return;
+    for (driver::Control *changed : {columnsfocus, focused})
+        if (changed != nullptr) {
+            const Handle handle = changed->spec.handle;
+            Queue([handle] { events::FocusChanged(handle); });
+        }
+    columnsfocus = focused;
+}
+
+void ForgetFocus(const driver::Control *control)
+{
+    if (columnsfocus == control)
+        columnsfocus = nullptr;
 }
 
 namespace {
@@ -86,7 +113,7 @@ std::vector<driver::Window *> &Windows()
 void DrawControl(driver::Control &control)
 {
     driver::Window &window = *control.window;
-    if (!window.shown)
+    if (!window.shown || control.spec.kind == driver::ControlKind::columns)
         return;
     // A stand-in for the text's pixels: a change of text or state changes the colour.
     unsigned long hash = 2166136261u;
@@ -130,8 +157,10 @@ void DestroyWindow(Window *window)
     Windows().erase(std::remove(Windows().begin(), Windows().end(), window), Windows().end());
     if (active == window)
         active = nullptr;
-    for (Control *control : window->controls)
+    for (Control *control : window->controls) {
+        ForgetFocus(control);
         delete control;
+    }
     delete window;
 }
 
@@ -232,6 +261,7 @@ void DestroyControl(Control *control)
     order.erase(std::remove(order.begin(), order.end(), control), order.end());
     if (control->window->focus == control)
         control->window->focus = nullptr;
+    ForgetFocus(control);
     delete control;
 }
 
@@ -302,6 +332,40 @@ void RepaintControl(Control *control)
 {
     if (control != nullptr)
         DrawControl(*control);
+}
+
+void SetAccessibleName(Control *control, const std::string &name, Control *label)
+{
+    if (control == nullptr)
+        return;
+    control->accessiblename = name;
+    control->label = label;
+}
+
+void SetColumns(Control *control, const std::vector<Column> &columns)
+{
+    if (control != nullptr)
+        control->columns = columns;
+}
+
+void SetChosenColumn(Control *control, int column)
+{
+    if (control != nullptr)
+        control->chosen = column;
+}
+
+void Announce(Control *control, const std::string &text)
+{
+    if (control != nullptr)
+        control->announcements.push_back(text);
+}
+
+void DrawFocusRect(Surface &surface, const TRect &rect)
+{
+    Fill(surface, focusframe, TRect{rect.Left, rect.Top, rect.Right, rect.Top + 1});
+    Fill(surface, focusframe, TRect{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
+    Fill(surface, focusframe, TRect{rect.Left, rect.Top, rect.Left + 1, rect.Bottom});
+    Fill(surface, focusframe, TRect{rect.Right - 1, rect.Top, rect.Right, rect.Bottom});
 }
 
 void Fill(Surface &surface, TColor color, const TRect &rect)

@@ -98,12 +98,6 @@ poll 10 has_box About || fail "About did not open"
 poll 120 has_box Message || fail "the match did not end in a result box over About"
 about=$(box_windows About | head -n1)
 result=$(box_windows Message | head -n1)
-place A "$about"
-place R "$result"
-okx=$((A_X + A_W / 2 - 47)); oky=$((A_Y + A_H - 21))
-if [ "$okx" -ge "$R_X" ] && [ "$okx" -lt $((R_X + R_W)) ] && [ "$oky" -ge "$R_Y" ] && [ "$oky" -lt $((R_Y + R_H)) ]; then
-  fail "the result box covers About's OK at $okx,$oky"
-fi
 # The result box's pixels where About lies under it, read while both are painted.
 covered() {
   local points=() x y
@@ -112,8 +106,15 @@ covered() {
   done
   screen "${points[@]}"
 }
-text_shown() { covered | grep -qx '0 0 0'; }
-poll 10 text_shown || fail "the result box shows no text"
+# The manager may still move a box it has just mapped (placing it, then Wine centring it over its
+# owner): each look takes the box's place afresh, until its text is where the box is.
+text_shown() { place R "$result"; covered | grep -qx '0 0 0'; }
+poll 10 text_shown || fail "the result box shows no text (at $R_X,$R_Y, ${R_W}x$R_H)"
+place A "$about"
+okx=$((A_X + A_W / 2 - 47)); oky=$((A_Y + A_H - 21))
+if [ "$okx" -ge "$R_X" ] && [ "$okx" -lt $((R_X + R_W)) ] && [ "$oky" -ge "$R_Y" ] && [ "$oky" -lt $((R_Y + R_H)) ]; then
+  fail "the result box covers About's OK at $okx,$oky"
+fi
 before=$(covered)
 "$xprobe" shot "$outdir/openbox-boxes.ppm"
 
