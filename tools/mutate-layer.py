@@ -74,6 +74,18 @@ MUTATIONS = [
     ('moved-from-handler-left-in-its-slot', 'ui/Dispatch.h', '    slot = nullptr;\n', ''),
     ('handler-destroyed-while-running', 'ui/Dispatch.h',
      '    Handler held = std::move(slot);', '    Handler &held = slot;'),
+    ('columns-press-not-the-forms', 'ui/FormEvents.cpp',
+     '        return picker->Owner()->Handle();', '        return picker != nullptr ? target : target;'),
+    ('column-activated-under-box', 'ui/FormEvents.cpp',
+     'dynamic_cast<TColumnPicker *>(InputControl(handle));',
+     'dynamic_cast<TColumnPicker *>(ControlNamed(handle));'),
+    ('column-activated-past-the-last', 'ui/FormEvents.cpp',
+     ' || column >= static_cast<int>(picker->Columns().size())', ''),
+    ('focus-frame-not-repainted', 'ui/FormEvents.cpp',
+     '        Dispatch([picker] { picker->Owner()->Repaint(); });', '        (void)picker;'),
+    ('focus-frame-not-drawn', 'ui/FormEvents.cpp',
+     '                driver::DrawFocusRect(surface, rect);', '                (void)rect, (void)surface;'),
+    ('same-text-set-again', 'ui/TControl.cpp', '    if (text != Text())', '    if (true)'),
 ]
 
 

@@ -63,6 +63,8 @@ const driver::Control *LabelOf(const TControl &control);
 const std::vector<driver::Column> &AccessibleColumns(const TControl &control);
 int AccessibleChosenColumn(const TControl &control);
 const std::vector<std::string> &Announcements(const TControl &control);
+// How many times the control's text was set.
+long TextSets(const TControl &control);
 // The colour of the frame DrawFocusRect draws.
 TColor FocusFrameColour();
 

@@ -22,6 +22,7 @@ struct Control {
     bool tabstop = true;
     bool selected = false; // an edit box's whole text is selected
     long repaints = 0;
+    long textsets = 0; // SetControlText's calls: each one a change assistive technology hears of
     // What assistive technology is told.
     std::string accessiblename;
     Control *label = nullptr;

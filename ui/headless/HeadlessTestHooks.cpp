@@ -328,4 +328,6 @@ const std::vector<driver::Column> &AccessibleColumns(const TControl &control)
 
 int AccessibleChosenColumn(const TControl &control) { return control.Native()->chosen; }
 
+long TextSets(const TControl &control) { return control.Native()->textsets; }
+
 }

@@ -289,6 +289,7 @@ void SetControlText(Control *control, const std::string &text)
     if (control == nullptr)
         return;
     control->text = text;
+    ++control->textsets;
     control->selected = false;
     RedrawLater(*control);
 }
