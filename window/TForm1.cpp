@@ -86,8 +86,8 @@ TForm1::TForm1()
       cc(Component<TRadioButton>("cc")), hc(Component<TRadioButton>("hc")),
       Timer1(Component<TTimer>("Timer1")), level(Component<TEdit>("level")),
       Label3(Component<TLabel>("Label3")), delay(Component<TEdit>("delay")),
-      Label4(Component<TLabel>("Label4")), board(Component<TColumnPicker>("board")), cols(10), rows(10), clickcolumn(0), clickused(0),
-      gameon(false), turn(0), mode(1), levelvalue(0)
+      Label4(Component<TLabel>("Label4")), board(Component<TColumnPicker>("board")), cols(10),
+      rows(10), clickcolumn(0), clickused(0), gameon(false), turn(0), mode(1), levelvalue(0)
 {
     width->SetText("7");
     height->SetText("5");

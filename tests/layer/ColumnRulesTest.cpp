@@ -120,7 +120,8 @@ TEST(Columns, AnAssistivePressPicksAColumnThatIsThereWhileTheFormTakesInput)
 
     // Under a box: neither a press of a column nor a key on the board picks.
     form.events.clear();
-    Steps steps({Open(1), [&] {
+    Steps steps({Open(1),
+                 [&] {
                      QueueColumnActivated(form.P->Handle(), 1);
                      QueueKey(form.P->Handle(), Key::enter);
                      return true;
@@ -174,7 +175,8 @@ TEST(Columns, TheFocusFrameFollowsTheFocusAndTheChosenColumn)
 
     // A box takes the keyboard, and the frame goes with it; it comes back when the box closes.
     std::vector<int> underbox;
-    Steps steps({Open(1), Turns(3), [&] {
+    Steps steps({Open(1), Turns(3),
+                 [&] {
                      underbox = FramePixels(form, 3);
                      return true;
                  },
