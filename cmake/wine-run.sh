@@ -161,11 +161,25 @@ trap end EXIT
 trap 'exit 143' TERM INT HUP
 # timeout runs the program in a process group of its own and, when time is up or when it is told to
 # end, signals the whole group: the program and what it started.
-timeout -k 5 "${TAMLO_WINE_TIMEOUT:-240}" wine "$@" </dev/null >"$output" 2>&1 &
-program=$!
-status=0
-wait "$program" || status=$?
-program=
+run_program() {
+  timeout -k 5 "${TAMLO_WINE_TIMEOUT:-240}" wine "$@" </dev/null >"$output" 2>&1 &
+  program=$!
+  status=0
+  wait "$program" || status=$?
+  program=
+}
+run_program "$@"
+# A test program writes its first line before it does anything else: one that failed without a
+# line never reached its main, and it was Wine's start that failed (seen once under load: exit code
+# 1 in 20 ms, nothing written). It is run once more, and says so.
+case "$1" in
+*_tests.exe)
+  if [ "$status" -ne 0 ] && [ ! -s "$output" ]; then
+    echo "wine-run.sh: $1 ended with exit code $status before it wrote anything; running it once more" >&2
+    run_program "$@"
+  fi
+  ;;
+esac
 cat "$output"
 if [ "$status" -ne 0 ]; then
   # How it ended, in words: the exit code a Windows program gives, or the signal that ended Wine.
