@@ -29,14 +29,14 @@ sudo=()
 # The tests of the title rule need a C library locale of one byte a character.
 latin1_locale() {
   [ "${1:-test}" = test ] || return 0
-  locale -a 2>/dev/null | grep -qix 'en_US.iso88591' && return 0
+  locale -a 2>/dev/null | grep -ix 'en_US.iso88591' >/dev/null && return 0
   echo "Making the locale en_US.ISO-8859-1"
   "${sudo[@]}" localedef -i en_US -c -f ISO-8859-1 en_US.ISO-8859-1
 }
 
 missing=()
 for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null; then
     missing+=("$package")
   fi
 done

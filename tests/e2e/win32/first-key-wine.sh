@@ -33,7 +33,7 @@ poll 10 frame || fail "no frame found around the yellow client area"
 OX=$((X + left)); OY=$((Y + top))
 # The Width box painted with its text: black on white inside it.
 width_box() { screen $(for ((x = 60; x < 100; x++)); do echo $((OX + x)) $((OY + 18)); done); }
-width_drawn() { width_box | grep -qx "$black"; }
+width_drawn() { width_box | grep -x "$black" >/dev/null; }
 poll 20 width_drawn || fail "the Width box shows no text"
 "$xprobe" shot "$outdir/first-key-startup.ppm"
 

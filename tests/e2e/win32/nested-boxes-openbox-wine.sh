@@ -46,7 +46,7 @@ export DISPLAY
 # The window manager, running once it has said so on the root window.
 openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
 manager_pid=$!
-manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
 poll 30 manager_runs || fail "openbox did not start on $DISPLAY"
 
 "$winerun" reg add 'HKCU\Software\Wine\AppDefaults\tamlo-managed.exe\X11 Driver' /v Managed /t REG_SZ /d Y /f \
@@ -107,8 +107,10 @@ covered() {
   screen "${points[@]}"
 }
 # The manager may still move a box it has just mapped (placing it, then Wine centring it over its
-# owner): each look takes the box's place afresh, until its text is where the box is.
-text_shown() { place R "$result"; covered | grep -qx '0 0 0'; }
+# owner): each look takes the box's place afresh, until its text is where the box is. grep reads
+# to the end: one that left at the first match could end the reader with SIGPIPE, a failure under
+# pipefail.
+text_shown() { place R "$result"; covered | grep -x '0 0 0' >/dev/null; }
 poll 10 text_shown || fail "the result box shows no text (at $R_X,$R_Y, ${R_W}x$R_H)"
 place A "$about"
 okx=$((A_X + A_W / 2 - 47)); oky=$((A_Y + A_H - 21))

@@ -54,7 +54,7 @@ button_text() {
   done
   [ "$("$xprobe" pixels "${points[@]}" | awk '$1 < 100 && $2 < 100 && $3 < 100' | wc -l)" -gt 10 ]
 }
-form_shown() { "$xprobe" pixels $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) | grep -qx '255 255 0'; }
+form_shown() { "$xprobe" pixels $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) | grep -x '255 255 0' >/dev/null; }
 poll 30 form_shown || fail "the game's yellow window did not show in the desktop"
 poll 10 button_text || fail "the task bar has no button for the game (none until a box is opened?)"
 "$xprobe" shot "$outdir/taskbar.ppm"

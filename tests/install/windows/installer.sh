@@ -133,7 +133,7 @@ wine "$install_dir_win\\uninstall.exe" /S || fail "the silent uninstaller's laun
 uninstaller_copies() {
   local pid
   for pid in $(pgrep -f 'Un\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -xF "WINEPREFIX=$prefix" >/dev/null && echo "$pid"
   done
   return 0
 }

@@ -18,7 +18,7 @@ entries=$(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$scratch/out"
 
 exe=$scratch/out/tamlo.exe
-file -b "$exe" | grep -q '^PE32+ executable (GUI) x86-64' || fail "tamlo.exe is $(file -b "$exe")"
+file -b "$exe" | grep '^PE32+ executable (GUI) x86-64' >/dev/null || fail "tamlo.exe is $(file -b "$exe")"
 cmp -s "$exe" "$stage/tamlo.exe" || fail "tamlo.exe is not the staged program"
 
 for text in LICENSE.txt README.txt; do
