@@ -1,22 +1,27 @@
 // What assistive technology (AT-SPI on Linux) is shown of the columns control, ahead of Qt's own
-// factory, which would make it a childless widget:
+// factory, which would make it a childless widget (Qt's group is AT-SPI's panel):
 //   - the board: a group named by its caption (or by SetAccessibleName), one child per column, the
 //     chosen column its focused child while it has the focus;
 //   - a column: a push button named by the column's name, at its rectangle on the screen, whose
 //     press is reported as events::ColumnActivated from the loop. A column that is gone (a narrower
 //     board, a new match) keeps its interface, invalid: a client holding it gets an error for every
 //     question, and never another object that took its number;
-//   - the announcer: a notification named by the last announcement. Qt 6.4 has no announcement
-//     event (it came with 6.8); a notification that shows (AT-SPI's state "showing" set) is what
-//     Orca reads out at once whatever has the focus, as it reads the desktop's notifications, and
-//     it is told once for each text. A name or description change would be read only for the
-//     object with the focus, and the board's name must stay its caption.
-// The other controls are Qt's own: labels, edit boxes (named by their label, SetAccessibleName),
+//   - the announcer: a notification whose text is the last announcement. Qt 6.4 has no
+//     announcement event (it came with 6.8): each announcement replaces the notification's text,
+//     and the text's change (AT-SPI's text-changed, the text inserted carried in the event itself)
+//     is what a client hears, once for each announcement. Its name is the same text, for a client
+//     that reads the tree; a name's change or a showing would carry no text, and a client reads
+//     the name when it handles the event: of two moves told in one turn of the loop, the first
+//     would be heard as the second.
+// A form's window is a frame (Qt would make a plain top-level widget a filler). The other controls
+// are Qt's own: labels, edit boxes (named by their label, SetAccessibleName),
 // buttons, check boxes and radio buttons with their states, and each box an alert.
 #include "QtColumns.h"
 
 #include <QAccessibleWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace qt {
 namespace {
@@ -136,7 +141,7 @@ private:
     int index;
 };
 
-class AnnouncerInterface : public QAccessibleWidget {
+class AnnouncerInterface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AnnouncerInterface(AnnouncerWidget *announcer)
         : QAccessibleWidget(announcer, QAccessible::Notification)
@@ -145,14 +150,15 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? static_cast<AnnouncerWidget *>(widget())->text : QString();
+        return t == QAccessible::Name ? Text() : QString();
     }
 
-    // Hidden from the eye alone: a screen reader reads it out whenever it shows anew.
+    // Hidden from the eye alone: what it says is for the ear.
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = static_cast<AnnouncerWidget *>(widget())->text.isEmpty();
+        state.invisible = Text().isEmpty();
+        state.readOnly = true;
         return state;
     }
 
@@ -163,10 +169,50 @@ public:
     }
 
     QStringList actionNames() const override { return QStringList(); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text, read only, with neither selection nor caret.
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString all = Text();
+        start = std::clamp(start, 0, static_cast<int>(all.size()));
+        end = end < 0 ? static_cast<int>(all.size()) : std::clamp(end, start, static_cast<int>(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+private:
+    QString Text() const { return static_cast<AnnouncerWidget *>(widget())->text; }
 };
 
-QAccessibleInterface *Factory(const QString &, QObject *object)
+QAccessibleInterface *Factory(const QString &classname, QObject *object)
 {
+    // A form's window, a plain QWidget, would be a filler: it is a frame with its title.
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget != nullptr && widget->isWindow() && classname == QLatin1String("QWidget"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto *board = dynamic_cast<ColumnsWidget *>(object))
         return new BoardInterface(board);
     if (auto *announcer = dynamic_cast<AnnouncerWidget *>(object))

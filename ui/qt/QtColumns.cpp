@@ -4,7 +4,7 @@
 // through Qt's accessibility events, sent only while a client listens (QAccessible::isActive):
 //   - a column that came or went (children added or removed), one renamed (its name changed);
 //   - the chosen column focused, whenever it changes or the focus comes to the widget;
-//   - each announcement as a notification that shows with its text (QtAccessible.cpp says why).
+//   - each announcement as the new text of a notification (QtAccessible.cpp says why).
 #include "QtColumns.h"
 
 #include "QtDriver.h"
@@ -88,8 +88,11 @@ void ColumnsWidget::Announce(const QString &text)
 {
     if (announcer == nullptr)
         return;
+    const QString was = announcer->text;
     announcer->text = text;
-    QAccessibleEvent event(announcer.data(), QAccessible::ObjectShow);
+    // The text removed and the text inserted travel with the event, so that each announcement is
+    // heard as it was made, however many come at once.
+    QAccessibleTextUpdateEvent event(announcer.data(), 0, was, text);
     QAccessible::updateAccessibility(&event);
 }
 

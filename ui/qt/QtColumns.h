@@ -16,8 +16,8 @@ class QAccessibleInterface;
 namespace qt {
 
 // What a columns control last told assistive technology as news (Announce): a hidden child of the
-// form's window, beside the board, whose accessible interface is a notification that shows anew
-// with each text.
+// form's window, beside the board, whose accessible interface is a notification whose text each
+// announcement replaces.
 class AnnouncerWidget : public QWidget {
 public:
     using QWidget::QWidget;

@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QPen>
 #include <QPixmap>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -346,6 +347,10 @@ void DrawFocusRect(Surface &surface, const TRect &rect)
     option.backgroundColor = option.palette.color(QPalette::Window);
     const QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
     painter.save();
+    // The frame alone: some styles (Fusion) also tint what is inside it, which is the form's
+    // picture, left as it is.
+    const QRegion ring = QRegion(option.rect) - QRegion(option.rect.adjusted(2, 2, -2, -2));
+    painter.setClipRegion(ring, Qt::IntersectClip);
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
     painter.restore();
 }
