@@ -30,8 +30,8 @@ cleanup() {
   [ "$status" -ne 0 ] && show_xvfb_log "$work"
   if [ -n "$session_pid" ] && kill -0 "$session_pid" 2>/dev/null; then
     kill "$session_pid" 2>/dev/null || true
+    wait "$session_pid" 2>/dev/null || true
   fi
-  wait 2>/dev/null || true
   end_xvfb
   rm -rf "$work"
 }

@@ -21,7 +21,7 @@ import time
 from game import Events, Failure, Game, children, dump, fail, key, pump, role, states, wait_for
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 CONTROLS = [  # role, name, states it must have, states it must not have
     ("label", "Width", {"showing"}, set()),
@@ -238,20 +238,22 @@ def test_action(game):
     key("shift+Tab", "shift+Tab", "5", "Tab", "Tab", "Return")
     wait_for(lambda: len(game.columns()) == 5, "a board of 5 columns after the new match")
     heard = len(events.announcements())
-    errors = []
-    for ask in (lambda: gone.queryAction().doAction(0), lambda: gone.name,
-                lambda: game.board().getChildAtIndex(6)):
+    # Its press, sent to the object itself (pyatspi's queryAction would not even ask), is refused
+    # with the bus's error; its name is gone, and the board has no such child.
+    try:
+        pressed = Atspi.Action.do_action(gone, 0)
+    except GLib.Error as error:
+        refusal = error.message
+    else:
+        fail("the press of a column of the earlier board answered %r, not an error" % (pressed,))
+    for what, ask in (("its name", lambda: gone.name),
+                      ("the board's child 7", lambda: game.board().getChildAtIndex(6))):
         try:
             answer = ask()
-        except GLib.Error as error:
-            errors.append(str(error))
+        except GLib.Error:
             continue
-        except NotImplementedError as error:  # pyatspi: the object has no action interface now
-            errors.append(str(error))
-            continue
-        if answer not in (None, False, ""):
-            fail("the column of the earlier board answered %r" % (answer,))
-        errors.append("no answer")
+        if answer not in (None, ""):
+            fail("%s of the earlier board's column 7 answered %r" % (what, answer))
     game.alive()
     if len(game.columns()) != 5 or game.frame.name == "":
         fail("the game does not answer after the question about a gone column")
@@ -260,8 +262,8 @@ def test_action(game):
     wait_for(lambda: len(events.announcements()) >= heard + 1, "a move by keys after the question")
     if any("column 7" in said for said in events.announcements()[heard:]):
         fail("the gone column 7 was played: %s" % events.announcements()[heard:])
-    print("PASS: column 4 pressed through AT-SPI played there; the gone column 7 answered %s, and "
-          "the game plays on" % errors)
+    print("PASS: column 4 pressed through AT-SPI played there; the gone column 7's press answered "
+          "%s, and the game plays on" % refusal)
 
 
 def test_dump(game):
