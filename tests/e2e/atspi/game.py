@@ -114,8 +114,9 @@ class Game:
         self.app = None
         self.frame = None
 
-    def find(self, seconds=30):
-        """Waits for the game's application and its shown window on the desktop."""
+    def find(self, seconds=30, focus=True):
+        """Waits for the game's application and its shown window on the desktop, and gives the
+        window the keyboard (unless focus is false)."""
         def found():
             self.alive()
             desktop = pyatspi.Registry.getDesktop(0)
@@ -127,6 +128,8 @@ class Game:
                             return True
             return False
         wait_for(found, "the game's window on the accessibility bus", seconds)
+        if not focus:
+            return self.frame
         # No window manager gives the window the keyboard: the X server's input focus is set on it,
         # as a window manager would at the window's first showing.
         window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
