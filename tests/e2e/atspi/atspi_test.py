@@ -57,12 +57,16 @@ def start_match(game, columns):
 
 
 def tab_to_board(game, events):
-    """Tab from Start Game to the board: its chosen column is told as focused."""
+    """Tab from Start Game to the board: its chosen column is told as focused, after the board
+    itself, so that a screen reader's point of focus ends on the column."""
     before = len(events.seen)
     key(*["Tab"] * 7)
-    wait_for(lambda: any(e[0] == "focus:" and e[2] == "push button" and e[1].startswith("Column ")
-                         for e in events.seen[before:]),
-             "the focus on a column of the board after Tab")
+
+    def on_column():
+        focus = [e for e in events.seen[before:] if e[0] == "focus:"]
+        return focus and focus[-1][2] == "push button" and focus[-1][1].startswith("Column ")
+    wait_for(on_column, lambda: "the last focus after Tab on a column of the board (it went to %s)"
+             % [e[1] for e in events.seen[before:] if e[0] == "focus:"])
 
 
 def shown_alert(game):

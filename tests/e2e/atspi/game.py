@@ -34,7 +34,7 @@ def pump():
 
 def wait_for(condition, what, seconds=30):
     """Polls condition (pumping the events meanwhile) until it gives a true value, which it returns;
-    fails naming what was awaited when the time is up."""
+    fails naming what was awaited (a text, or a function that gives it then) when the time is up."""
     deadline = time.monotonic() + seconds
     while True:
         pump()
@@ -45,7 +45,7 @@ def wait_for(condition, what, seconds=30):
         if value:
             return value
         if time.monotonic() > deadline:
-            fail("%s: not within %d s" % (what, seconds))
+            fail("%s: not within %d s" % (what() if callable(what) else what, seconds))
         time.sleep(0.02)
 
 
