@@ -237,16 +237,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A control's release ----
 
-// A press on a label released over the board: the release is the label's, at the form's client
-// coordinates of the point it came up at.
+// A press on a label released over the board: the press and the release are the label's, the
+// release at the form's client coordinates of the point it came up at.
 TEST_F(Focus, QtControlsReleaseAtTheFormsClientCoordinates)
 {
     const TRect at = form.Label1->BoundsRect();
     Reports().clear();
     ui::testhooks::PressAndRelease(form, TMouseButton::mbLeft, (at.Left + at.Right) / 2,
                                    (at.Top + at.Bottom) / 2, 250, 200);
-    WaitFor([&] { return !Reports().empty(); });
-    EXPECT_EQ(Seen(), "Released " + std::to_string(form.Label1->Handle()) + " 0 250,200; ");
+    WaitFor([&] { return Reports().size() >= 2; });
+    const std::string label = std::to_string(form.Label1->Handle());
+    EXPECT_EQ(Seen(), "Pressed " + label + " 0; Released " + label + " 0 250,200; ");
 }
 
 // ---- The focus ----
