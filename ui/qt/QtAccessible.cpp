@@ -189,7 +189,8 @@ public:
     {
         const QString all = Text();
         start = std::clamp(start, 0, static_cast<int>(all.size()));
-        end = end < 0 ? static_cast<int>(all.size()) : std::clamp(end, start, static_cast<int>(all.size()));
+        end = end < 0 ? static_cast<int>(all.size())
+                      : std::clamp(end, start, static_cast<int>(all.size()));
         return all.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(Text().size()); }

@@ -10,9 +10,22 @@
 #include "QtDriver.h"
 
 #include <QAccessibleEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 
 namespace qt {
+namespace {
+
+// Posted to the widget: a column's press, and the chosen column's focus to be told.
+const QEvent::Type activated = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type focustold = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct ColumnEvent : QEvent {
+    ColumnEvent(QEvent::Type type, int which) : QEvent(type), column(which) {}
+    int column;
+};
+
+} // namespace
 
 ColumnsWidget::ColumnsWidget(QWidget *form, ui::Handle named, const QString &text)
     : QWidget(form), handle(named), caption(text), announcer(new AnnouncerWidget(form))
@@ -118,14 +131,25 @@ void ColumnsWidget::Activate(int column)
 {
     // The client's call is answered first: the layer's handlers then run from the loop, as every
     // other event does, and may open boxes.
-    const ui::Handle named = handle;
-    QMetaObject::invokeMethod(
-        this,
-        [named, column] {
-            const Reporting reporting;
-            ui::events::ColumnActivated(named, column);
-        },
-        Qt::QueuedConnection);
+    try {
+        QCoreApplication::postEvent(this, new ColumnEvent(activated, column));
+    } catch (...) {
+        // Out of memory: the press is lost, as a platform's input is.
+    }
+}
+
+bool ColumnsWidget::event(QEvent *event)
+{
+    if (event->type() == activated) {
+        const Reporting reporting;
+        ui::events::ColumnActivated(handle, static_cast<ColumnEvent *>(event)->column);
+        return true;
+    }
+    if (event->type() == focustold) {
+        TellFocus();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ColumnsWidget::focusInEvent(QFocusEvent *event)
@@ -136,7 +160,10 @@ void ColumnsWidget::focusInEvent(QFocusEvent *event)
         ui::events::FocusChanged(handle);
     }
     // Qt tells of the widget's own focus once this event is over; the column's comes after it.
-    QMetaObject::invokeMethod(this, [this] { TellFocus(); }, Qt::QueuedConnection);
+    try {
+        QCoreApplication::postEvent(this, new QEvent(focustold));
+    } catch (...) {
+    }
 }
 
 void ColumnsWidget::focusOutEvent(QFocusEvent *event)

@@ -277,7 +277,7 @@ void PressKey(TForm &form, Key key)
         break;
     default: // the main keyboard's digits
         QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_1 + (static_cast<int>(key) -
-                                                                   static_cast<int>(Key::digit1))));
+                                                                  static_cast<int>(Key::digit1))));
         break;
     }
 }
