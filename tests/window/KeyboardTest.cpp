@@ -104,20 +104,17 @@ TEST_P(FocusBoardChoice, KeysChooseTheColumnAndPlayNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FocusBoardChoice,
-    testing::Values(
-        ChoiceCase{"RightTwice", "7", {Key::right, Key::right}, 2},
-        ChoiceCase{"LeftStopsAtTheFirst", "7", {Key::right, Key::left, Key::left}, 0},
-        ChoiceCase{"RightStopsAtTheLast", "3", {Key::right, Key::right, Key::right}, 2},
-        ChoiceCase{"End", "7", {Key::end}, 6},
-        ChoiceCase{"HomeAfterEnd", "7", {Key::end, Key::home}, 0},
-        ChoiceCase{"DigitFive", "7", {Key::digit5}, 4},
-        ChoiceCase{"DigitPastTheLastChoosesNothing", "7", {Key::digit3, Key::digit9}, 2},
-        ChoiceCase{"DigitNineOnTwenty", "20", {Key::digit9}, 8},
-        ChoiceCase{"EndOfTwenty", "20", {Key::end}, 19},
-        ChoiceCase{"UpAndDownChooseNothing", "7", {Key::right, Key::up, Key::down}, 1}),
-    [](const testing::TestParamInfo<ChoiceCase> &choice) {
-        return std::string(choice.param.name);
-    });
+    testing::Values(ChoiceCase{"RightTwice", "7", {Key::right, Key::right}, 2},
+                    ChoiceCase{"LeftStopsAtTheFirst", "7", {Key::right, Key::left, Key::left}, 0},
+                    ChoiceCase{"RightStopsAtTheLast", "3", {Key::right, Key::right, Key::right}, 2},
+                    ChoiceCase{"End", "7", {Key::end}, 6},
+                    ChoiceCase{"HomeAfterEnd", "7", {Key::end, Key::home}, 0},
+                    ChoiceCase{"DigitFive", "7", {Key::digit5}, 4},
+                    ChoiceCase{"DigitPastTheLastChoosesNothing", "7", {Key::digit3, Key::digit9}, 2},
+                    ChoiceCase{"DigitNineOnTwenty", "20", {Key::digit9}, 8},
+                    ChoiceCase{"EndOfTwenty", "20", {Key::end}, 19},
+                    ChoiceCase{"UpAndDownChooseNothing", "7", {Key::right, Key::up, Key::down}, 1}),
+    [](const testing::TestParamInfo<ChoiceCase> &choice) { return std::string(choice.param.name); });
 
 TEST_F(Focus, EnterPlaysTheChosenColumnAsAClickOnItDoes)
 {
@@ -185,10 +182,10 @@ TEST_F(Focus, TheChosenColumnIsFramedOnlyWhileTheBoardHasTheFocus)
     for (const auto &[x, y] : framed) {
         const bool inside = x >= column.Left - 2 && x < column.Right + 2 && y >= column.Top - 2 &&
                             y < column.Bottom + 2;
-        const bool nearedge = x < column.Left + 4 || x >= column.Right - 4 || y < column.Top + 4 ||
-                              y >= column.Bottom - 4;
-        ASSERT_TRUE(inside && nearedge)
-            << "a pixel at " << x << "," << y << " changed away from column 3's frame";
+        const bool nearedge = x < column.Left + 4 || x >= column.Right - 4 ||
+                              y < column.Top + 4 || y >= column.Bottom - 4;
+        ASSERT_TRUE(inside && nearedge) << "a pixel at " << x << "," << y
+                                        << " changed away from column 3's frame";
     }
     // Tab on: the board leaves the focus, and the picture is what it was.
     PressKey(form, Key::tab);
