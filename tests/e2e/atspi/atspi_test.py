@@ -11,10 +11,11 @@ Usage: atspi_test.py TAMLO tree|match|status|action|dump
   status  a move, then a column key on the full column: the turn that refuses it sets the status
           box's text unchanged and is heard of by none, and the refusal is one alert
   action  a column pressed through AT-SPI plays there; a column of an earlier, wider board answers
-          an error, and the game lives on
+          an error, another client is killed while it listens, and the game lives on
   dump    prints the tree and how many of its objects have a name and a role (a measurement)
 """
 
+import subprocess
 import sys
 import time
 
@@ -44,6 +45,19 @@ CONTROLS = [  # role, name, states it must have, states it must not have
 # The edit boxes named by a label, and the status box named by itself.
 LABELLED = {"Width", "Height", "Level", "Delay"}
 RESULTS = {"Player 1  wins!", "Player 2 wins !", "There was a tie !"}
+# A client that listens to the game's events and reads its tree, and is killed while it does.
+LEAVING_CLIENT = """
+import pyatspi
+from gi.repository import GLib
+pyatspi.Registry.registerEventListener(lambda event: None, "object:", "focus:", "window:")
+for app in pyatspi.Registry.getDesktop(0):
+    for frame in app:
+        [child.name for child in frame]
+print("listening", flush=True)
+context = GLib.MainContext.default()
+while True:
+    context.iteration(True)
+"""
 
 
 def column_names(game):
@@ -258,6 +272,15 @@ def test_action(game):
             continue
         if answer not in (None, ""):
             fail("%s of the earlier board's column 7 answered %r" % (what, answer))
+    # A second client that listens to every event and walks the tree, killed in the middle.
+    other = subprocess.Popen(["/usr/bin/python3", "-c", LEAVING_CLIENT], stdout=subprocess.PIPE,
+                             text=True)
+    try:
+        if other.stdout.readline().strip() != "listening":
+            fail("the second client did not start listening")
+    finally:
+        other.kill()
+        other.wait()
     game.alive()
     if len(game.columns()) != 5 or game.frame.name == "":
         fail("the game does not answer after the question about a gone column")
@@ -267,7 +290,7 @@ def test_action(game):
     if any("column 7" in said for said in events.announcements()[heard:]):
         fail("the gone column 7 was played: %s" % events.announcements()[heard:])
     print("PASS: column 4 pressed through AT-SPI played there; the gone column 7's press answered "
-          "%s, and the game plays on" % refusal)
+          "%s; another client killed while listening; the game plays on" % refusal)
 
 
 def test_dump(game):
