@@ -9,7 +9,7 @@ case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; es
 run_packages=(cmake ninja-build g++ python3 python3-pil qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine)
 test_packages=("${run_packages[@]}" qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool libxcb1-dev
                clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev file x11-utils lintian
-               unzip locales clang-tidy clang-format)
+               unzip locales clang-tidy clang-format dbus libglib2.0-bin at-spi2-core python3-pyatspi)
 windows_packages=(cmake ninja-build g++ python3 python3-pil g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip)
 test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine openbox)
 web_packages=(cmake ninja-build python3 python3-pil emscripten python3-fonttools fonts-wine zip)

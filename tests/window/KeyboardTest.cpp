@@ -4,6 +4,7 @@
 // columns tell screen readers what each holds.
 #include "FormFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,13 +152,14 @@ TEST_F(Focus, AFullColumnPlayedByKeysIsOneInvalidMoveAsAClick)
     EXPECT_EQ(Discs(), 2);
 }
 
-// The pixels of a and b that differ, as points.
+// The pixels of a and b that differ inside the rectangle, as points. (The controls above the board
+// look as their platform draws them focused and unfocused: a focused edit box's frame and caret.)
 std::vector<std::pair<int, int>> Differences(const ui::testhooks::Picture &a,
-                                             const ui::testhooks::Picture &b)
+                                             const ui::testhooks::Picture &b, const TRect &inside)
 {
     std::vector<std::pair<int, int>> points;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
+    for (int y = std::max(inside.Top, 0); y < std::min(inside.Bottom, a.height); ++y)
+        for (int x = std::max(inside.Left, 0); x < std::min(inside.Right, a.width); ++x)
             if (a.At(x, y) != b.At(x, y))
                 points.emplace_back(x, y);
     return points;
@@ -177,7 +179,8 @@ TEST_F(Focus, TheChosenColumnIsFramedOnlyWhileTheBoardHasTheFocus)
     ASSERT_EQ(focused.height, unfocused.height);
     // The frame: changed pixels near the edges of column 3's rectangle, and nowhere else.
     const TRect column = form.board->Columns()[2].bounds;
-    const std::vector<std::pair<int, int>> framed = Differences(unfocused, focused);
+    const TRect board = form.board->BoundsRect();
+    const std::vector<std::pair<int, int>> framed = Differences(unfocused, focused, board);
     ASSERT_GT(framed.size(), 20u) << "no focus rectangle shows while the board has the focus";
     for (const auto &[x, y] : framed) {
         const bool inside = x >= column.Left - 2 && x < column.Right + 2 && y >= column.Top - 2 &&
@@ -190,7 +193,7 @@ TEST_F(Focus, TheChosenColumnIsFramedOnlyWhileTheBoardHasTheFocus)
     // Tab on: the board leaves the focus, and the picture is what it was.
     PressKey(form, Key::tab);
     ui::testhooks::ProcessEvents(0);
-    EXPECT_TRUE(Differences(unfocused, Screen()).empty())
+    EXPECT_TRUE(Differences(unfocused, Screen(), board).empty())
         << "the frame stayed after the board lost the focus";
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -59,6 +60,8 @@ void __real__ZN2ui6events11CaptureLostEl(long);
 void __real__ZN2ui6events7ClickedEl(long);
 void __real__ZN2ui6events10KeyPressedElNS0_3KeyE(long, ui::events::Key);
 void __real__ZN2ui6events11BoxAnsweredElb(long, bool);
+void __real__ZN2ui6events7PressedEl12TMouseButton(long, TMouseButton);
+void __real__ZN2ui6events12FocusChangedEl(long);
 
 void __wrap__ZN2ui6events8ReleasedEl12TMouseButtonjii(long target, TMouseButton button,
                                                       TShiftState shift, int x, int y)
@@ -81,6 +84,16 @@ void __wrap__ZN2ui6events10KeyPressedElNS0_3KeyE(long control, ui::events::Key k
 {
     Note("KeyPressed " + std::to_string(control) + " " + std::to_string(static_cast<int>(key)));
     __real__ZN2ui6events10KeyPressedElNS0_3KeyE(control, key);
+}
+void __wrap__ZN2ui6events7PressedEl12TMouseButton(long target, TMouseButton button)
+{
+    Note("Pressed " + std::to_string(target) + " " + std::to_string(static_cast<int>(button)));
+    __real__ZN2ui6events7PressedEl12TMouseButton(target, button);
+}
+void __wrap__ZN2ui6events12FocusChangedEl(long control)
+{
+    Note("FocusChanged " + std::to_string(control));
+    __real__ZN2ui6events12FocusChangedEl(control);
 }
 void __wrap__ZN2ui6events11BoxAnsweredElb(long box, bool ok)
 {
@@ -224,16 +237,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A control's release ----
 
-// A press on a label released over the board: the release is the label's, at the form's client
-// coordinates of the point it came up at.
+// A press on a label released over the board: the press and the release are the label's, the
+// release at the form's client coordinates of the point it came up at.
 TEST_F(Focus, QtControlsReleaseAtTheFormsClientCoordinates)
 {
     const TRect at = form.Label1->BoundsRect();
     Reports().clear();
     ui::testhooks::PressAndRelease(form, TMouseButton::mbLeft, (at.Left + at.Right) / 2,
                                    (at.Top + at.Bottom) / 2, 250, 200);
-    WaitFor([&] { return !Reports().empty(); });
-    EXPECT_EQ(Seen(), "Released " + std::to_string(form.Label1->Handle()) + " 0 250,200; ");
+    WaitFor([&] { return Reports().size() >= 2; });
+    const std::string label = std::to_string(form.Label1->Handle());
+    EXPECT_EQ(Seen(), "Pressed " + label + " 0; Released " + label + " 0 250,200; ");
 }
 
 // ---- The focus ----
@@ -254,13 +268,15 @@ struct KeyCase {
     const char *name;
     const char *control;
     Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
     ui::events::Key reported;
 };
 
 class FocusQtKeys : public FormTest, public testing::WithParamInterface<KeyCase> {};
 
-// Each of Enter and the arrows on each kind of control: reported exactly where the layer's table
-// says, and then not handled by Qt (a radio button's arrows move nothing of Qt's own).
+// Each of the keys the layer knows (the keypad's digits as the main keyboard's) on each kind of
+// control: reported exactly where the layer's table says, and then not handled by Qt (a radio
+// button's arrows move nothing of Qt's own).
 TEST_P(FocusQtKeys, AreReportedExactlyAsTheLayersTableSays)
 {
     const KeyCase &test = GetParam();
@@ -270,7 +286,7 @@ TEST_P(FocusQtKeys, AreReportedExactlyAsTheLayersTableSays)
     QWidget *focused = QApplication::focusWidget();
     ASSERT_EQ(focused, WidgetOf(*control));
     Reports().clear();
-    QTest::keyClick(focused, test.key);
+    QTest::keyClick(focused, test.key, test.modifiers);
     ui::testhooks::ProcessEvents(0);
     const bool expected = ui::events::Reported(control->Kind(), test.reported);
     const std::string report = "KeyPressed " + std::to_string(control->Handle()) + " " +
@@ -282,27 +298,35 @@ std::vector<KeyCase> KeyCases()
 {
     const struct {
         Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
         ui::events::Key reported;
         const char *name;
-    } keys[] = {{Qt::Key_Return, ui::events::Key::enter, "Enter"},
-                {Qt::Key_Up, ui::events::Key::up, "Up"},
-                {Qt::Key_Down, ui::events::Key::down, "Down"},
-                {Qt::Key_Left, ui::events::Key::left, "Left"},
-                {Qt::Key_Right, ui::events::Key::right, "Right"}};
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier, ui::events::Key::enter, "Enter"},
+                {Qt::Key_Up, Qt::NoModifier, ui::events::Key::up, "Up"},
+                {Qt::Key_Down, Qt::NoModifier, ui::events::Key::down, "Down"},
+                {Qt::Key_Left, Qt::NoModifier, ui::events::Key::left, "Left"},
+                {Qt::Key_Right, Qt::NoModifier, ui::events::Key::right, "Right"},
+                {Qt::Key_Home, Qt::NoModifier, ui::events::Key::home, "Home"},
+                {Qt::Key_End, Qt::NoModifier, ui::events::Key::end, "End"},
+                {Qt::Key_Space, Qt::NoModifier, ui::events::Key::space, "Space"},
+                {Qt::Key_1, Qt::NoModifier, ui::events::Key::digit1, "Digit1"},
+                {Qt::Key_9, Qt::KeypadModifier, ui::events::Key::digit9, "Keypad9"}};
     const struct {
         const char *control;
         const char *name;
     } controls[] = {{"width", "Edit"},
                     {"Button1", "Button"},
                     {"firstturn", "CheckBox"},
-                    {"hc", "Radio"}};
+                    {"hc", "Radio"},
+                    {"board", "Columns"}};
     static std::vector<std::string> names;
     std::vector<KeyCase> cases;
     names.reserve(std::size(keys) * std::size(controls));
     for (const auto &control : controls)
         for (const auto &key : keys) {
             names.push_back(std::string(key.name) + "On" + control.name);
-            cases.push_back(KeyCase{names.back().c_str(), control.control, key.key, key.reported});
+            cases.push_back(KeyCase{names.back().c_str(), control.control, key.key, key.modifiers,
+                                    key.reported});
         }
     return cases;
 }
@@ -340,6 +364,65 @@ TEST_F(Focus, QtArrowsInAnEditBoxMoveItsCaret)
     EXPECT_EQ(edit->cursorPosition(), 1);
     QTest::keyClick(edit, Qt::Key_Right);
     EXPECT_EQ(edit->cursorPosition(), 2);
+}
+
+// ---- The columns control ----
+
+// The focus coming to the board and leaving it is reported for the board, each once.
+TEST_F(Focus, QtBoardReportsTheFocusComingAndGoing)
+{
+    Start();
+    form.width->SetFocus();
+    ui::testhooks::ProcessEvents(0);
+    Reports().clear();
+    form.board->SetFocus();
+    ui::testhooks::ProcessEvents(0);
+    const std::string changed = "FocusChanged " + std::to_string(form.board->Handle()) + "; ";
+    EXPECT_EQ(Seen(), changed);
+    Reports().clear();
+    ui::testhooks::PressKey(form, ui::testhooks::Key::tab);
+    ui::testhooks::ProcessEvents(0);
+    EXPECT_EQ(Seen(), changed) << "leaving the board by Tab";
+}
+
+// A press and release over the board are the form's: the board's widget takes no mouse.
+TEST_F(Focus, QtBoardLetsTheMouseThroughToTheForm)
+{
+    Start();
+    const TRect board = form.board->BoundsRect();
+    const int x = board.Left + 150, y = board.Top + 100;
+    Reports().clear();
+    ui::testhooks::PressAndRelease(form, TMouseButton::mbLeft, x, y, x, y);
+    WaitFor([&] { return Reports().size() >= 2; });
+    const std::string owner = std::to_string(form.Handle());
+    EXPECT_EQ(Seen(), "Pressed " + owner + " 0; Released " + owner + " 0 " + std::to_string(x) +
+                          "," + std::to_string(y) + "; ");
+}
+
+// The board's accessible interface has one child per column; a column that went answers as
+// invalid, and a question past the last finds nothing.
+TEST_F(FormTest, QtBoardsColumnsGoneAreInvalidToAssistiveTechnology)
+{
+    Start("7");
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(WidgetOf(*form.board));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->role(), QAccessible::Grouping);
+    EXPECT_EQ(board->text(QAccessible::Name).toStdString(), "Board");
+    ASSERT_EQ(board->childCount(), 7);
+    QAccessibleInterface *seventh = board->child(6);
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_TRUE(seventh->isValid());
+    EXPECT_EQ(seventh->role(), QAccessible::Button);
+    EXPECT_EQ(seventh->text(QAccessible::Name).toStdString(), "Column 7: empty; 5 free");
+    EXPECT_EQ(board->indexOfChild(seventh), 6);
+    EXPECT_EQ(seventh->parent(), board);
+    Start("5");
+    EXPECT_EQ(board->childCount(), 5);
+    EXPECT_EQ(board->child(6), nullptr);
+    EXPECT_EQ(board->child(5), nullptr);
+    EXPECT_FALSE(seventh->isValid()) << "a column of the wider board still answers";
+    EXPECT_TRUE(seventh->actionInterface()->actionNames().isEmpty());
+    EXPECT_EQ(board->indexOfChild(seventh), -1);
 }
 
 // ---- A box over a box ----

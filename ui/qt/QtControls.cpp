@@ -1,10 +1,15 @@
 // The controls on Qt: QLabel, QLineEdit, QPushButton, QCheckBox and QRadioButton children of the
-// form's widget at their designed geometry, in the form's font. Each reports the presses and
-// releases made on it, the release at the form's client coordinates (none of them reaches the form
-// beneath, labels included), its clicks (mouse and Space), and of Enter and the arrow keys exactly
-// those that events::Reported names for its kind, which Qt then does not handle; every other key
-// keeps Qt's meaning. SetFocus gives the focus as Tab does: an edit box's text all selected.
+// form's widget at their designed geometry, in the form's font, and the columns control's widget
+// (QtColumns.cpp). Each but the columns control reports the presses and releases made on it, the
+// release at the form's client coordinates (none of them reaches the form beneath, labels
+// included), and its clicks (mouse and Space); the mouse goes through the columns control. Of
+// Enter, the arrows, Home, End, Space and the digits (the keypad's too), each reports exactly those
+// that events::Reported names for its kind, which Qt then does not handle; every other key keeps
+// Qt's meaning. SetFocus gives the focus as Tab does: an edit box's text all selected. An edit box
+// named by a label is that label's buddy, which names it and relates the two for AT-SPI.
 #include "QtDriver.h"
+
+#include "QtColumns.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -114,9 +119,24 @@ private:
         case Qt::Key_Right:
             key = ui::events::Key::right;
             return true;
+        case Qt::Key_Home:
+            key = ui::events::Key::home;
+            return true;
+        case Qt::Key_End:
+            key = ui::events::Key::end;
+            return true;
+        case Qt::Key_Space:
+            key = ui::events::Key::space;
+            return true;
         default:
-            return false;
+            break;
         }
+        // The main keyboard's digits and the keypad's alike (these come with KeypadModifier).
+        if (qtkey < Qt::Key_1 || qtkey > Qt::Key_9)
+            return false;
+        key = static_cast<ui::events::Key>(static_cast<int>(ui::events::Key::digit1) +
+                                           (qtkey - Qt::Key_1));
+        return true;
     }
 
     ui::Handle handle;
@@ -180,6 +200,8 @@ QWidget *Made(QWidget *parent, const ui::driver::ControlSpec &spec)
         ReportClicks(radio, spec.handle);
         return radio;
     }
+    case ControlKind::columns:
+        return new qt::ColumnsWidget(parent, spec.handle, Utf8(spec.text));
     }
     return nullptr;
 }
@@ -231,6 +253,8 @@ std::string ControlText(const Control *control)
         return edit->text().toStdString();
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
         return button->text().toStdString();
+    if (auto *board = dynamic_cast<qt::ColumnsWidget *>(widget))
+        return board->Caption().toStdString();
     return std::string();
 }
 
@@ -243,6 +267,8 @@ void SetControlText(Control *control, const std::string &text)
         edit->setText(Utf8(text));
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(Utf8(text));
+    else if (auto *board = dynamic_cast<qt::ColumnsWidget *>(widget))
+        board->SetCaption(Utf8(text));
 }
 
 bool Checked(const Control *control)
@@ -302,6 +328,42 @@ void RepaintControl(Control *control)
 {
     if (QWidget *widget = WidgetOf(control))
         widget->repaint();
+}
+
+void SetAccessibleName(Control *control, const std::string &name, Control *label)
+{
+    QWidget *widget = WidgetOf(control);
+    if (widget == nullptr)
+        return;
+    auto *namer = qobject_cast<QLabel *>(WidgetOf(label));
+    if (namer != nullptr)
+        namer->setBuddy(widget);
+    // Qt names a label's buddy by the label's text; any other name is the widget's own.
+    if (namer == nullptr || namer->text() != Utf8(name))
+        widget->setAccessibleName(Utf8(name));
+}
+
+static qt::ColumnsWidget *BoardOf(Control *control)
+{
+    return dynamic_cast<qt::ColumnsWidget *>(WidgetOf(control));
+}
+
+void SetColumns(Control *control, const std::vector<Column> &columns)
+{
+    if (qt::ColumnsWidget *board = BoardOf(control))
+        board->SetColumns(columns);
+}
+
+void SetChosenColumn(Control *control, int column)
+{
+    if (qt::ColumnsWidget *board = BoardOf(control))
+        board->SetChosen(column);
+}
+
+void Announce(Control *control, const std::string &text)
+{
+    if (qt::ColumnsWidget *board = BoardOf(control))
+        board->Announce(Utf8(text));
 }
 
 }

@@ -3,6 +3,8 @@
 // once it is over; the input of blocked windows dropped.
 #include "QtDriver.h"
 
+#include "QtColumns.h"
+
 #include "Dialogs.h"
 
 #include <QAbstractEventDispatcher>
@@ -132,6 +134,8 @@ void Start(int argc, char *argv[])
     qt.application = std::make_unique<QApplication>(qt.argc, qt.argv);
     // The layer's loop ends with the main form, not with the last window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // After the QApplication, whose widget factory would otherwise answer first.
+    qt::InstallAccessibleFactory();
     blocker = new InputBlocker;
     qt.application->installEventFilter(blocker);
     qt.limit = std::make_unique<QTimer>();
@@ -152,6 +156,7 @@ void Stop()
     delete blocker;
     blocker = nullptr;
     qt.application.reset();
+    qt::RemoveAccessibleFactory();
 }
 
 void SetDesktopEntry(const std::string &id)

@@ -269,6 +269,16 @@ void PressKey(TForm &form, Key key)
     case Key::right:
         QTest::keyClick(target, Qt::Key_Right);
         break;
+    case Key::home:
+        QTest::keyClick(target, Qt::Key_Home);
+        break;
+    case Key::end:
+        QTest::keyClick(target, Qt::Key_End);
+        break;
+    default: // the main keyboard's digits
+        QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_1 + (static_cast<int>(key) -
+                                                                  static_cast<int>(Key::digit1))));
+        break;
     }
 }
 

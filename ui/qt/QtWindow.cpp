@@ -11,12 +11,16 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPen>
 #include <QPixmap>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -328,6 +332,27 @@ void Fill(Surface &surface, TColor color, const TRect &rect)
 {
     surface.painter->fillRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top,
                               qt::QtColor(color));
+}
+
+void DrawFocusRect(Surface &surface, const TRect &rect)
+{
+    // The style's own focus frame, as it draws it on a control that the keyboard reached.
+    QPainter &painter = *surface.painter;
+    const auto *widget = dynamic_cast<const QWidget *>(painter.device());
+    QStyleOptionFocusRect option;
+    if (widget != nullptr)
+        option.initFrom(widget);
+    option.rect = QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+    option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    option.backgroundColor = option.palette.color(QPalette::Window);
+    const QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
+    painter.save();
+    // The frame alone: some styles (Fusion) also tint what is inside it, which is the form's
+    // picture, left as it is.
+    const QRegion ring = QRegion(option.rect) - QRegion(option.rect.adjusted(2, 2, -2, -2));
+    painter.setClipRegion(ring, Qt::IntersectClip);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+    painter.restore();
 }
 
 }
