@@ -148,14 +148,16 @@ TEST_F(Focus, AFullColumnPlayedByKeysIsOneInvalidMoveAsAClick)
     EXPECT_EQ(Discs(), 2);
 }
 
-// The pixels of a and b that differ, as points.
+// The pixels of a and b that differ, as points, but for those inside apart: a control that shows
+// its own focus as the platform draws it (a browser's selected text in an edit box).
 std::vector<std::pair<int, int>> Differences(const ui::testhooks::Picture &a,
-                                             const ui::testhooks::Picture &b)
+                                             const ui::testhooks::Picture &b, const TRect &apart)
 {
     std::vector<std::pair<int, int>> points;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (a.At(x, y) != b.At(x, y))
+            if (a.At(x, y) != b.At(x, y) &&
+                !(x >= apart.Left && x < apart.Right && y >= apart.Top && y < apart.Bottom))
                 points.emplace_back(x, y);
     return points;
 }
@@ -172,9 +174,11 @@ TEST_F(Focus, TheChosenColumnIsFramedOnlyWhileTheBoardHasTheFocus)
     const ui::testhooks::Picture focused = Screen();
     ASSERT_EQ(focused.width, unfocused.width);
     ASSERT_EQ(focused.height, unfocused.height);
-    // The frame: changed pixels near the edges of column 3's rectangle, and nowhere else.
+    // The frame: changed pixels near the edges of column 3's rectangle, and nowhere else but in
+    // the box the focus left and comes back to, which shows its own focus.
     const TRect column = form.board->Columns()[2].bounds;
-    const std::vector<std::pair<int, int>> framed = Differences(unfocused, focused);
+    const TRect focusbox = form.width->BoundsRect();
+    const std::vector<std::pair<int, int>> framed = Differences(unfocused, focused, focusbox);
     ASSERT_GT(framed.size(), 20u) << "no focus rectangle shows while the board has the focus";
     for (const auto &[x, y] : framed) {
         const bool inside = x >= column.Left - 2 && x < column.Right + 2 && y >= column.Top - 2 &&
@@ -187,7 +191,7 @@ TEST_F(Focus, TheChosenColumnIsFramedOnlyWhileTheBoardHasTheFocus)
     // Tab on: the board leaves the focus, and the picture is what it was.
     PressKey(form, Key::tab);
     ui::testhooks::ProcessEvents(0);
-    EXPECT_TRUE(Differences(unfocused, Screen()).empty())
+    EXPECT_TRUE(Differences(unfocused, Screen(), focusbox).empty())
         << "the frame stayed after the board lost the focus";
 }
 
