@@ -219,7 +219,10 @@ var TamloLayer = (function () {
   // Gives an element the focus; an edit box given it selects its text, as a dialog's edit box
   // does on the desktop, so that the first key typed replaces it.
   function give(element) {
-    element.focus();
+    // The board over the canvas may reach past a form smaller than its designed size: brought into
+    // view, it would scroll the form, and the picture with it, away from where the pointer is
+    // measured.
+    element.focus(element.classList.contains('tamlo-columns') ? { preventScroll: true } : undefined);
     if (element.tagName === 'INPUT' && element.type === 'text' && document.activeElement === element)
       element.select();
   }
