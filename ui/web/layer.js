@@ -621,6 +621,10 @@ var TamloLayer = (function () {
       live.className = 'tamlo-live';
       live.setAttribute('role', 'status');
       live.setAttribute('aria-live', 'polite');
+      // Each line added is read alone, not the region's whole text again (a status is atomic
+      // unless told not to be).
+      live.setAttribute('aria-atomic', 'false');
+      live.setAttribute('aria-relevant', 'additions');
       record.live = live;
       (document.getElementById('tamlo-desktop') || document.body).appendChild(live);
     },
