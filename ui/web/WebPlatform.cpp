@@ -10,9 +10,9 @@ namespace ui::driver {
 void Start(int, char *[])
 {
     web::MakeTitle();
-    constexpr ControlKind kinds[] = {ControlKind::label,    ControlKind::edit,
-                                     ControlKind::button,   ControlKind::checkbox,
-                                     ControlKind::radio,    ControlKind::columns};
+    constexpr ControlKind kinds[] = {ControlKind::label,  ControlKind::edit,
+                                     ControlKind::button, ControlKind::checkbox,
+                                     ControlKind::radio,  ControlKind::columns};
     constexpr int keys = static_cast<int>(events::Key::digit9) + 1;
     for (const ControlKind kind : kinds) {
         int reported = 0;
