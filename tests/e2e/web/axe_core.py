@@ -47,7 +47,7 @@ def fetch(directory):
     if failed or missing(directory):
         raise SystemExit('axe-core %s could not be fetched from the npm registry (%s).\nOffline? Run '
                          'this again once the registry can be reached: %s\nor copy axe.min.js of '
-                         'axe-core %s to %s' % (VERSION, said[-800:] or 'npm said nothing',
+                         'axe-core %s to %s' % (VERSION, ' / '.join(said.splitlines()[:3]) or 'npm said nothing',
                                                 ' '.join(command), VERSION, script(directory)))
     return script(directory)
 
