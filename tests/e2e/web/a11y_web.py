@@ -257,13 +257,24 @@ class AccessibleTree(Accessible):
     def test_a_column_pressed_as_a_screen_reader_does_plays_there(self):
         self.start()
         self.wait_board()
+        before = self.column_names()
+        # Each change of a column's name, as a screen reader hears of it.
+        self.page.evaluate("(() => { window.renamed = []; new MutationObserver((records) => records.forEach("
+                           "(r) => renamed.push(r.target.id))).observe(document.getElementById('board'),"
+                           " {subtree: true, attributeFilter: ['aria-label']}); return true; })()")
         # The button's default action: a click event on the element, not at a point of the screen.
         self.page.evaluate("document.getElementById('board-column-5').click()")
         poll(lambda: self.pixel(play_web.column_x(4), play_web.row_y(0)) == play_web.BLUE, 30,
              'a blue disc at the bottom of column 5')
         poll(lambda: len(self.announced()) == 2, 30, 'the move and the reply announced')
+        self.wait_handled()
         self.assertEqual(self.announced()[0], 'Player 1 played column 5')
-        self.assertTrue(self.column_names()[4].startswith('Column 5: blue'), self.column_names()[4])
+        after = self.column_names()
+        self.assertTrue(after[4].startswith('Column 5: blue'), after[4])
+        # Only the columns whose names changed were touched, once for each disc.
+        changed = ['board-column-%d' % (c + 1) for c in range(7) if before[c] != after[c]]
+        self.assertEqual(sorted(set(self.page.evaluate('renamed'))), sorted(changed))
+        self.assertEqual(len(self.page.evaluate('renamed')), 2, self.page.evaluate('renamed'))
 
     def test_a_column_that_has_gone_plays_nothing_and_the_page_goes_on(self):
         self.set_field('width', '7')
