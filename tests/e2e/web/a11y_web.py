@@ -336,6 +336,23 @@ class AccessibleTree(Accessible):
         poll(lambda: len(self.boxes()) == 1, 30, 'the About box')
         self.assertEqual(self.axe(), {}, 'with a box open')
 
+    def test_the_status_box_shows_its_focus_after_its_text_changed(self):
+        # Its text selected as Tab gave it the focus is gone once the text changes: its focus
+        # shows all the same.
+        self.start()
+        self.wait_board()
+        self.tab_to('message')
+        self.page.click(play_web.column_x(3), 300)  # a press on the board leaves the focus where it is
+        poll(lambda: len(self.announced()) == 2 and self.status() == 'Player 1...', 30, 'a move and its reply')
+        self.wait_handled()
+        self.assertEqual(self.focus_id(), 'message')
+        left, top, width, height, _ = play_web.controls['message']
+        clip = (left - 2, top - 2, width + 4, height + 4)
+        with_focus = self.page.screenshot(clip)
+        self.tab_to('firstturn')
+        self.wait_handled()
+        self.assertNotEqual(self.page.screenshot(clip), with_focus, 'the status box shows no focus')
+
     def test_every_focusable_control_shows_its_focus(self):
         # Each tab stop looks different with the focus than without (the board: its frame, round
         # the whole board before a match).
