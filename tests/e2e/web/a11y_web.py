@@ -262,8 +262,12 @@ class AccessibleTree(Accessible):
         self.page.evaluate("(() => { window.renamed = []; new MutationObserver((records) => records.forEach("
                            "(r) => renamed.push(r.target.id))).observe(document.getElementById('board'),"
                            " {subtree: true, attributeFilter: ['aria-label']}); return true; })()")
-        # The button's default action: a click event on the element, not at a point of the screen.
-        self.page.evaluate("document.getElementById('board-column-5').click()")
+        # The default action of the tree's node for column 5, as Chromium carries out a screen
+        # reader's press: a click of its element, not at a point of the screen.
+        column = next(n for n in self.tree() if role_of(n) == 'button' and name_of(n).startswith('Column 5:'))
+        element = self.page.send('DOM.resolveNode', {'backendNodeId': column['backendDOMNodeId']})['object']
+        self.page.send('Runtime.callFunctionOn', {'objectId': element['objectId'],
+                                                  'functionDeclaration': 'function () { this.click(); }'})
         poll(lambda: self.pixel(play_web.column_x(4), play_web.row_y(0)) == play_web.BLUE, 30,
              'a blue disc at the bottom of column 5')
         poll(lambda: len(self.announced()) == 2, 30, 'the move and the reply announced')
