@@ -14,6 +14,11 @@ windows_packages=(cmake ninja-build g++ python3 python3-pil g++-mingw-w64-x86-64
 test_packages+=("${windows_packages[@]}" wine wine64 fonts-wine openbox)
 web_packages=(cmake ninja-build python3 python3-pil emscripten python3-fonttools fonts-wine zip)
 test_packages+=("${web_packages[@]}" chromium chromium-driver python3-selenium python3-psutil)
+# npm fetches axe-core for the web page's accessibility tests; a node of another source that brings
+# its own npm (whose nodejs Debian's npm cannot install beside) is kept as it is.
+if ! command -v npm >/dev/null 2>&1; then
+  test_packages+=(npm)
+fi
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;
@@ -25,6 +30,17 @@ esac
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# axe-core from the npm registry into the web test tree (tests/e2e/web/axe_core.py), once: the
+# accessibility tests use it from there offline. Where the registry cannot be reached this says so
+# and goes on; the tests that need it then fail saying how to get it.
+axe_core() {
+  [ "${1:-test}" = test ] || return 0
+  local root
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  /usr/bin/python3 "$root/tests/e2e/web/axe_core.py" "$root/build/web-test/axe-core" >/dev/null ||
+    echo "deps.sh: axe-core is not fetched; the web page's accessibility tests will fail until it is" >&2
+}
 
 # The tests of the title rule need a C library locale of one byte a character.
 latin1_locale() {
@@ -40,7 +56,7 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-if [ ${#missing[@]} -eq 0 ]; then latin1_locale "${1:-test}"; exit 0; fi
+if [ ${#missing[@]} -eq 0 ]; then latin1_locale "${1:-test}"; axe_core "${1:-test}"; exit 0; fi
 
 # Another package manager may be at work: unattended upgrades hold apt's and dpkg's locks for
 # minutes on a freshly booted Ubuntu. Each apt-get waits until none of the locks is held, for
@@ -107,3 +123,4 @@ echo "Installing: ${missing[*]}"
 apt_get update -q
 apt_get install -y -q --no-install-recommends "${missing[@]}"
 latin1_locale "${1:-test}"
+axe_core "${1:-test}"

@@ -37,8 +37,8 @@ import chromium  # noqa: E402
 import browser_pool  # noqa: E402
 
 BUTTONS = {0: ('left', 1), 1: ('middle', 4), 2: ('right', 2)}
-# Tab, Shift+Tab, Enter, Space and the arrows up, down, left and right, as the layer's test hooks
-# number them.
+# Tab, Shift+Tab, Enter, Space, the arrows up, down, left and right, Home and End, as the layer's
+# test hooks number them.
 KEYS = {
     0: dict(key='Tab', code='Tab', windowsVirtualKeyCode=9, modifiers=0),
     1: dict(key='Tab', code='Tab', windowsVirtualKeyCode=9, modifiers=8),
@@ -48,7 +48,12 @@ KEYS = {
     5: dict(key='ArrowDown', code='ArrowDown', windowsVirtualKeyCode=40, modifiers=0),
     6: dict(key='ArrowLeft', code='ArrowLeft', windowsVirtualKeyCode=37, modifiers=0),
     7: dict(key='ArrowRight', code='ArrowRight', windowsVirtualKeyCode=39, modifiers=0),
+    8: dict(key='Home', code='Home', windowsVirtualKeyCode=36, modifiers=0),
+    9: dict(key='End', code='End', windowsVirtualKeyCode=35, modifiers=0),
 }
+# Then the main keyboard's digits 1 to 9.
+KEYS.update({9 + digit: dict(key=str(digit), code='Digit%d' % digit, windowsVirtualKeyCode=48 + digit,
+                             text=str(digit), modifiers=0) for digit in range(1, 10)})
 SHIFT = dict(key='Shift', code='ShiftLeft', windowsVirtualKeyCode=16)
 
 

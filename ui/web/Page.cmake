@@ -6,15 +6,24 @@ set(TAMLO_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 
 # The program suspends in its waits (the imports written with EM_ASYNC_JS, which Emscripten's own
 # list of waiting imports takes in); its whole-program analysis instruments every function that can
-# be on the stack then. Any warning of emcc or of the linker fails the link.
+# be on the stack then, counting every indirect call and exception trampoline as one that can wait.
+# asyncify-remove.txt takes out what never is: the making of the form from its resource (the
+# parser, the controls' constructors, the handlers wired by name, the tab order), which runs before
+# the loop does and calls nothing that waits; a function there that did wait would trap. The
+# page's own script sets Module.thisProgram alone, and every browser it runs in has a TextDecoder.
+# Any warning of emcc or of the linker fails the link.
 set_target_properties(tamlo PROPERTIES SUFFIX .js)
 target_link_options(tamlo PRIVATE
   "SHELL:-s ASYNCIFY=1"
+  "SHELL:-s ASYNCIFY_REMOVE=@${TAMLO_WEB_DIR}/asyncify-remove.txt"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s FILESYSTEM=0"
   "SHELL:-s MALLOC=emmalloc"
+  "SHELL:-s INCOMING_MODULE_JS_API=[thisProgram]"
+  "SHELL:-s TEXTDECODER=2"
   "-Werror"
   "-Wl,--fatal-warnings")
+set_property(TARGET tamlo APPEND PROPERTY LINK_DEPENDS ${TAMLO_WEB_DIR}/asyncify-remove.txt)
 
 set(TAMLO_PAGE_FILES
   ${TAMLO_PAGE_DIR}/index.html

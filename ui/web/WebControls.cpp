@@ -1,11 +1,15 @@
 // The controls on the web: real elements of the page, children of the form's element at their
 // designed place and size, in the form's font: a div for a label, text inputs (read-only where
-// asked), buttons, and a check box and radio buttons each in a label with its caption.
+// asked), buttons, a check box and radio buttons each in a label with its caption, and for a
+// columns control a group of invisible buttons over the canvas, one per column, that the pointer
+// goes through.
 //
 // Gives: captions and texts (UTF-8), check state, tab stops, focus (as Tab gives it: an edit box's
 // text selected), the keys the layer takes on each kind (events::Reported, WebPlatform.cpp), and
-// painting at once (the next frame the browser draws). Not given: a radio group of the browser's
-// own (the layer keeps it).
+// painting at once (the next frame the browser draws); to the accessibility tree, each control's
+// name (an edit box's by its label, aria-labelledby), a columns control's columns and its chosen
+// one (aria-activedescendant), and announcements (a polite live region). Not given: a radio group
+// of the browser's own (the layer keeps it).
 #include "WebPage.h"
 
 #include <emscripten.h>
@@ -25,6 +29,8 @@ const char *KindName(ui::driver::ControlKind kind)
         return "checkbox";
     case ui::driver::ControlKind::radio:
         return "radio";
+    case ui::driver::ControlKind::columns:
+        return "columns";
     case ui::driver::ControlKind::label:
         break;
     }
@@ -109,6 +115,40 @@ void RepaintControl(Control *control)
 {
     if (control != nullptr)
         tamlo_frame();
+}
+
+void SetAccessibleName(Control *control, const std::string &name, Control *label)
+{
+    if (control != nullptr)
+        web::tamlo_set_accessible_name(control->handle, name.c_str(),
+                                       label != nullptr ? label->handle : 0);
+}
+
+// The page touches only what changed (layer.js): a column's button is made or removed when the
+// count changes, and its name and place are set only when they differ.
+void SetColumns(Control *control, const std::vector<Column> &columns)
+{
+    if (control == nullptr)
+        return;
+    web::tamlo_set_column_count(control->handle, static_cast<int>(columns.size()));
+    int index = 0;
+    for (const Column &column : columns) {
+        const TRect &r = column.bounds;
+        web::tamlo_set_column(control->handle, index++, r.Left, r.Top, r.Right - r.Left,
+                              r.Bottom - r.Top, column.name.c_str());
+    }
+}
+
+void SetChosenColumn(Control *control, int column)
+{
+    if (control != nullptr)
+        web::tamlo_set_chosen_column(control->handle, column);
+}
+
+void Announce(Control *control, const std::string &text)
+{
+    if (control != nullptr)
+        web::tamlo_announce(control->handle, text.c_str());
 }
 
 }

@@ -6,7 +6,9 @@
 // Gives: presses and releases (any button; the release after a press on the form's free area also
 // outside the page, by pointer capture), capture lost, clicks of buttons, check boxes and radio
 // buttons (mouse and Space), the keys events::Reported names on each kind of control, paints,
-// resizes, timer ticks, box answers (the box of last resort's too, which is taken down here). Not
+// resizes, timer ticks, box answers (the box of last resort's too, which is taken down here), the
+// focus coming to a columns control or leaving it, and a column pressed through the accessibility
+// tree (a click of its button). Not
 // given: a close button (the page has none).
 #include "WebPage.h"
 
@@ -21,7 +23,8 @@ namespace {
 struct Event {
     int kind;
     ui::Handle target;
-    int button; // a mouse button (0 left, 1 middle, 2 right), a key, or a box's answer (1 OK)
+    int button; // a mouse button (0 left, 1 middle, 2 right), a key, a box's answer (1 OK), or a
+                // column
     int shift;
     int x;
     int y;
@@ -44,7 +47,9 @@ enum Kind {
     key = 6,
     paint = 7,
     resize = 8,
-    answer = 9
+    answer = 9,
+    focus = 10,
+    column = 11
 };
 
 }
@@ -109,6 +114,12 @@ void Translate(const Event &event)
         break;
     case resize:
         ui::events::Resized(target);
+        break;
+    case focus:
+        ui::events::FocusChanged(target);
+        break;
+    case column:
+        ui::events::ColumnActivated(target, event.button);
         break;
     case answer:
         // The box of last resort goes once answered, with OK whatever key closed it.

@@ -53,6 +53,20 @@ EM_JS(void, tamlo_set_tab_stop, (long control, int stop),
       { TamloLayer.setTabStop(control, stop != 0); });
 EM_JS(int, tamlo_focused, (long control), { return TamloLayer.focused(control) ? 1 : 0; });
 EM_JS(void, tamlo_set_focus, (long control), { TamloLayer.setFocus(control); });
+EM_JS(void, tamlo_arrange, (long form), { TamloLayer.arrange(form); });
+EM_JS(void, tamlo_set_accessible_name, (long control, const char *name, long label),
+      { TamloLayer.setAccessibleName(control, UTF8ToString(name), label); });
+EM_JS(void, tamlo_set_column_count, (long control, int count),
+      { TamloLayer.setColumnCount(control, count); });
+EM_JS(void, tamlo_set_column,
+      (long control, int column, int left, int top, int width, int height, const char *name),
+      { TamloLayer.setColumn(control, column, left, top, width, height, UTF8ToString(name)); });
+EM_JS(void, tamlo_set_chosen_column, (long control, int column),
+      { TamloLayer.setChosenColumn(control, column); });
+EM_JS(void, tamlo_announce, (long control, const char *text),
+      { TamloLayer.announce(control, UTF8ToString(text)); });
+EM_JS(void, tamlo_focus_rect, (long form, int left, int top, int width, int height),
+      { TamloLayer.focusRect(form, left, top, width, height); });
 EM_JS(void, tamlo_make_timer, (long timer), { TamloLayer.makeTimer(timer); });
 EM_JS(void, tamlo_start_timer, (long timer, int milliseconds),
       { TamloLayer.startTimer(timer, milliseconds); });

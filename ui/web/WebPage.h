@@ -74,6 +74,14 @@ void tamlo_set_tab_order(long control, int place);
 void tamlo_set_tab_stop(long control, int stop);
 int tamlo_focused(long control);
 void tamlo_set_focus(long control);
+void tamlo_arrange(long form);
+void tamlo_set_accessible_name(long control, const char *name, long label);
+void tamlo_set_column_count(long control, int count);
+void tamlo_set_column(long control, int column, int left, int top, int width, int height,
+                      const char *name);
+void tamlo_set_chosen_column(long control, int column);
+void tamlo_announce(long control, const char *text);
+void tamlo_focus_rect(long form, int left, int top, int width, int height);
 void tamlo_make_timer(long timer);
 void tamlo_start_timer(long timer, int milliseconds);
 void tamlo_stop_timer(long timer);

@@ -10,15 +10,15 @@ namespace ui::driver {
 void Start(int, char *[])
 {
     web::MakeTitle();
-    constexpr ControlKind kinds[] = {ControlKind::label, ControlKind::edit, ControlKind::button,
-                                     ControlKind::checkbox, ControlKind::radio};
-    constexpr events::Key keys[] = {events::Key::enter, events::Key::up, events::Key::down,
-                                    events::Key::left, events::Key::right};
+    constexpr ControlKind kinds[] = {ControlKind::label,  ControlKind::edit,
+                                     ControlKind::button, ControlKind::checkbox,
+                                     ControlKind::radio,  ControlKind::columns};
+    constexpr int keys = static_cast<int>(events::Key::digit9) + 1;
     for (const ControlKind kind : kinds) {
         int reported = 0;
-        for (const events::Key key : keys)
-            if (events::Reported(kind, key))
-                reported |= 1 << static_cast<int>(key);
+        for (int key = 0; key < keys; ++key)
+            if (events::Reported(kind, static_cast<events::Key>(key)))
+                reported |= 1 << key;
         web::tamlo_report_keys(web::KindName(kind), reported);
     }
 }

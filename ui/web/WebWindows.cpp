@@ -119,18 +119,27 @@ bool InputEnabled(const Window *window)
     return window != nullptr && web::tamlo_takes_input(window->handle) != 0;
 }
 
-void SetTabOrder(Window *, const std::vector<Control *> &order)
+void SetTabOrder(Window *window, const std::vector<Control *> &order)
 {
     int place = 0;
     for (Control *control : order)
         if (control != nullptr)
             web::tamlo_set_tab_order(control->handle, place++);
+    // The document's order is the tab order, which is what a screen reader reads the form in.
+    if (window != nullptr)
+        web::tamlo_arrange(window->handle);
 }
 
 void Fill(Surface &surface, TColor color, const TRect &rect)
 {
     web::tamlo_fill(surface.form, color, rect.Left, rect.Top, rect.Right - rect.Left,
                     rect.Bottom - rect.Top);
+}
+
+void DrawFocusRect(Surface &surface, const TRect &rect)
+{
+    web::tamlo_focus_rect(surface.form, rect.Left, rect.Top, rect.Right - rect.Left,
+                          rect.Bottom - rect.Top);
 }
 
 }

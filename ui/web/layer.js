@@ -18,8 +18,20 @@ var TamloLayer = (function () {
   // The event kinds and the keys, as WebLoop.cpp reads them (the keys in the order of the layer's
   // events::Key).
   const TICK = 1, CLICK = 2, PRESS = 3, RELEASE = 4, LOST = 5, KEY = 6, PAINT = 7, RESIZE = 8,
-    ANSWER = 9;
-  const KEYS = { Enter: 0, ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4 };
+    ANSWER = 9, FOCUS = 10, COLUMN = 11;
+  const KEYS = { Enter: 0, ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6,
+                 ' ': 7 };
+  const DIGIT1 = 8;
+
+  // The layer's number of a key event's key, or -1: the digits of the main keyboard and of the
+  // keypad alike (a keypad without Num Lock gives Home, End and the arrows instead).
+  function keyOf(e) {
+    if (e.key in KEYS)
+      return KEYS[e.key];
+    if (/^[1-9]$/.test(e.key) && /^(Digit|Numpad)[1-9]$/.test(e.code))
+      return DIGIT1 + Number(e.key) - 1;
+    return -1;
+  }
 
   const records = new Map(); // the layer's handle -> record
   const queue = [];
@@ -141,6 +153,11 @@ var TamloLayer = (function () {
     });
   }
 
+  // Whether a child of the main form belongs in its strip: every control but a columns control.
+  function inStrip(child) {
+    return child.classList.contains('tamlo-control') && !child.classList.contains('tamlo-columns');
+  }
+
   // Makes the main form's strip and moves the controls into it, and those the form is given later.
   function makeStrip(record) {
     const element = record.element;
@@ -162,10 +179,12 @@ var TamloLayer = (function () {
       if (focused)
         active.focus({ preventScroll: true });
     };
-    element.appendChild(strip);
-    [...element.children].filter((child) => child.classList.contains('tamlo-control')).forEach(take);
+    // After the canvas and before a columns control (the board below the strip, over the canvas),
+    // which stays where it is: the document's order is the tab order.
+    record.canvas.after(strip);
+    [...element.children].filter(inStrip).forEach(take);
     new MutationObserver(() => {
-      const later = [...element.children].filter((child) => child.classList.contains('tamlo-control'));
+      const later = [...element.children].filter(inStrip);
       later.forEach(take);
       if (later.length > 0 && record.small) {
         record.small = false;
@@ -200,7 +219,10 @@ var TamloLayer = (function () {
   // Gives an element the focus; an edit box given it selects its text, as a dialog's edit box
   // does on the desktop, so that the first key typed replaces it.
   function give(element) {
-    element.focus();
+    // The board over the canvas may reach past a form smaller than its designed size: brought into
+    // view, it would scroll the form, and the picture with it, away from where the pointer is
+    // measured.
+    element.focus(element.classList.contains('tamlo-columns') ? { preventScroll: true } : undefined);
     if (element.tagName === 'INPUT' && element.type === 'text' && document.activeElement === element)
       element.select();
   }
@@ -258,9 +280,26 @@ var TamloLayer = (function () {
     give(next.input);
   }
 
+  // Puts the form's controls in the document in the tab order, each label just before the control
+  // it names, the rest after them in the order they were made: the order a screen reader reads the
+  // form in, and the browser's own. A columns control stays in the form, after the strip (makeStrip);
+  // the others go into the strip where the form has one. What had the focus keeps it.
+  function arrange(form) {
+    const controls = [];
+    records.forEach((r) => { if (r.form === form && r.element) controls.push(r); });
+    const place = (r) => r.order >= 0 ? r.order : r.labels && r.labels.order >= 0 ? r.labels.order - 0.5
+                                                                                : Infinity;
+    controls.sort((a, b) => place(a) - place(b));
+    const active = document.activeElement;
+    for (const r of controls)
+      (form.strip && r.kind !== 'columns' ? form.strip : form.element).appendChild(r.element);
+    if (active && active !== document.activeElement && active.isConnected)
+      active.focus({ preventScroll: true });
+  }
+
   const layer = {
     TICK: TICK, CLICK: CLICK, PRESS: PRESS, RELEASE: RELEASE, LOST: LOST, KEY: KEY, PAINT: PAINT,
-    RESIZE: RESIZE, ANSWER: ANSWER,
+    RESIZE: RESIZE, ANSWER: ANSWER, FOCUS: FOCUS, COLUMN: COLUMN,
 
     // The next event, the oldest first, or null.
     take: function () { return queue.shift() || null; },
@@ -305,7 +344,10 @@ var TamloLayer = (function () {
       element.style.fontSize = fontsize + 'px';
       element.hidden = true;
       place(element, left, top, width, height);
+      // The canvas is a picture only: what it shows is told to assistive technology by the
+      // controls over it (a columns control's buttons).
       const canvas = document.createElement('canvas');
+      canvas.setAttribute('aria-hidden', 'true');
       element.appendChild(canvas);
       const record = {
         kind: 'form', element: element, canvas: canvas, context: null, caption: caption,
@@ -372,10 +414,11 @@ var TamloLayer = (function () {
         }
         const control = controlOf(e.target);
         const target = control ? records.get(control) : null;
-        if (!target || !(e.key in KEYS) || !reports(target.kind, KEYS[e.key]))
+        const key = keyOf(e);
+        if (!target || key < 0 || !reports(target.kind, key))
           return;
         e.preventDefault();
-        post({ kind: KEY, target: control, button: KEYS[e.key] });
+        post({ kind: KEY, target: control, button: key });
       });
       // The control that had the focus last, as a window keeps it while it is away.
       element.addEventListener('focusin', (e) => { record.focus = e.target; });
@@ -405,6 +448,8 @@ var TamloLayer = (function () {
         clearInterval(record.interval);
       if (record.element)
         record.element.remove();
+      if (record.live)
+        record.live.remove();
       if (record === fontform)
         fontform = null;
       records.delete(h);
@@ -469,13 +514,45 @@ var TamloLayer = (function () {
       record.context.fillRect(left, top, width, height);
     },
 
+    // The keyboard focus's frame as the desktop draws it: every other pixel of the rectangle's
+    // edge inverted, on a checkerboard of the canvas's own pixels, so that it shows on any colour
+    // and a second frame drawn over it would take it away.
+    focusRect: function (h, left, top, width, height) {
+      const record = records.get(h);
+      if (!record || !record.context || width <= 0 || height <= 0)
+        return;
+      const invert = (x, y, w, ht) => {
+        if (w <= 0 || ht <= 0)
+          return;
+        const image = record.context.getImageData(x, y, w, ht);
+        const data = image.data;
+        for (let row = 0; row < ht; ++row)
+          for (let column = 0; column < w; ++column)
+            if ((x + column + y + row) % 2 === 0) {
+              const at = (row * w + column) * 4;
+              data[at] = 255 - data[at];
+              data[at + 1] = 255 - data[at + 1];
+              data[at + 2] = 255 - data[at + 2];
+            }
+        record.context.putImageData(image, x, y);
+      };
+      invert(left, top, width, 1);
+      if (height > 1)
+        invert(left, top + height - 1, width, 1);
+      invert(left, top + 1, 1, height - 2);
+      if (width > 1)
+        invert(left + width - 1, top + 1, 1, height - 2);
+    },
+
     // Controls, children of their form: labels, edit boxes, buttons, check boxes, radio buttons.
     // Radio buttons are not grouped by the browser (no name): the layer keeps the group. Tab skips
     // a control until the layer gives it its place in the tab order.
     makeControl: function (h, form, kind, name, text, left, top, width, height, flag) {
       const parent = records.get(form);
       let element, input;
-      if (kind === 'label') {
+      if (kind === 'columns') {
+        element = input = this.makeColumns(h, text);
+      } else if (kind === 'label') {
         element = document.createElement('div');
         element.textContent = text;
       } else if (kind === 'edit') {
@@ -504,18 +581,137 @@ var TamloLayer = (function () {
       element.tamloHandle = h;
       place(element, left, top, width, height);
       const record = { kind: kind, element: element, input: input || null, form: parent, order: -1,
-                       stop: true };
+                       stop: true, left: left, top: top };
       records.set(h, record);
       if (input) {
         input.tabIndex = -1;
-        if (kind !== 'edit')
+        if (kind !== 'edit' && kind !== 'columns')
           input.addEventListener('click', () => post({ kind: CLICK, target: h }));
       }
       parent.element.appendChild(element);
+      if (kind === 'columns')
+        this.makeLiveRegion(record);
+    },
+
+    // A columns control: a group named by its text, over the form's canvas, that the pointer goes
+    // through (the form takes the presses on what it draws), holding a button per column
+    // (setColumn). The group keeps the keyboard focus itself and names the chosen column as its
+    // active descendant: the focus never moves between elements as the keys choose, so the group's
+    // focus in and out is the control's own, and a column's button is never the target of Enter or
+    // Space, which the layer takes. Its focus is the frame the layer draws on the canvas.
+    makeColumns: function (h, text) {
+      const element = document.createElement('div');
+      element.setAttribute('role', 'group');
+      element.setAttribute('aria-label', text);
+      const changed = (e) => {
+        if (!element.contains(e.relatedTarget))
+          post({ kind: FOCUS, target: h });
+      };
+      element.addEventListener('focusin', changed);
+      element.addEventListener('focusout', changed);
+      return element;
+    },
+
+    // Where the control's announcements are read: a polite status region, put in the page when
+    // the control is made, so that it is in the accessibility tree before any text comes. It is
+    // outside the forms, which a box makes inert (and so absent from the tree), in the page's main
+    // region.
+    makeLiveRegion: function (record) {
+      const live = document.createElement('div');
+      live.className = 'tamlo-live';
+      live.setAttribute('role', 'status');
+      live.setAttribute('aria-live', 'polite');
+      // Each line added is read alone, not the region's whole text again (a status is atomic
+      // unless told not to be).
+      live.setAttribute('aria-atomic', 'false');
+      live.setAttribute('aria-relevant', 'additions');
+      record.live = live;
+      (document.getElementById('tamlo-desktop') || document.body).appendChild(live);
+    },
+
+    // The control's columns now: buttons made or removed at the end, so that a column that stays
+    // keeps its element.
+    setColumnCount: function (h, count) {
+      const record = records.get(h);
+      const group = record.element;
+      while (group.children.length > count)
+        group.lastChild.remove();
+      while (group.children.length < count) {
+        const index = group.children.length;
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'tamlo-column';
+        button.tabIndex = -1;
+        button.id = group.id + '-column-' + (index + 1);
+        // Pressed by assistive technology (the pointer goes through it): the layer plays it. A
+        // button of a column that has gone is no longer in the page and presses nothing.
+        button.addEventListener('click', () => {
+          if (button.parentNode === group)
+            post({ kind: COLUMN, target: h, button: index });
+        });
+        group.appendChild(button);
+      }
+      if (record.chosen >= count)
+        this.setChosenColumn(h, -1);
+    },
+
+    // A column's place in the form's client area and its name; only what differs is touched, so
+    // that assistive technology hears of the columns that changed alone.
+    setColumn: function (h, column, left, top, width, height, name) {
+      const record = records.get(h);
+      const button = record.element.children[column];
+      const style = button.style;
+      const box = [left - record.left + 'px', top - record.top + 'px', width + 'px', height + 'px'];
+      if (style.left !== box[0] || style.top !== box[1] || style.width !== box[2] ||
+          style.height !== box[3])
+        [style.left, style.top, style.width, style.height] = box;
+      if (button.getAttribute('aria-label') !== name)
+        button.setAttribute('aria-label', name);
+    },
+
+    // The chosen column, the group's active descendant (-1: none).
+    setChosenColumn: function (h, column) {
+      const record = records.get(h);
+      record.chosen = column;
+      const button = column >= 0 ? record.element.children[column] : null;
+      if (button)
+        record.element.setAttribute('aria-activedescendant', button.id);
+      else
+        record.element.removeAttribute('aria-activedescendant');
+    },
+
+    // Each announcement is a node of its own added to the live region, which a screen reader reads
+    // once, after what it is reading; two in one task are both added (a move and the reply to it).
+    // Only the last few stay: a removal is not read.
+    announce: function (h, text) {
+      const live = records.get(h).live;
+      const line = document.createElement('div');
+      line.textContent = text;
+      live.appendChild(line);
+      while (live.children.length > 3)
+        live.firstChild.remove();
+    },
+
+    // What assistive technology calls a control where its text does not say it: by its label
+    // (label, a handle, not 0), or by the name alone (the status box). A label comes before its
+    // control in the document (arrange).
+    setAccessibleName: function (h, name, label) {
+      const record = records.get(h);
+      const target = record.input || record.element;
+      const by = records.get(label);
+      if (by) {
+        target.setAttribute('aria-labelledby', by.element.id);
+        by.labels = record;
+        arrange(record.form);
+      } else {
+        target.setAttribute('aria-label', name);
+      }
     },
 
     text: function (h) {
       const record = records.get(h);
+      if (record.kind === 'columns')
+        return record.element.getAttribute('aria-label');
       if (record.kind === 'edit')
         return record.input.value;
       if (record.kind === 'checkbox' || record.kind === 'radio')
@@ -525,7 +721,9 @@ var TamloLayer = (function () {
 
     setText: function (h, text) {
       const record = records.get(h);
-      if (record.kind === 'edit')
+      if (record.kind === 'columns')
+        record.element.setAttribute('aria-label', text);
+      else if (record.kind === 'edit')
         record.input.value = text;
       else if (record.kind === 'checkbox' || record.kind === 'radio')
         record.element.lastChild.textContent = text;
@@ -535,7 +733,10 @@ var TamloLayer = (function () {
     checked: function (h) { const input = records.get(h).input; return input !== null && input.checked; },
     setChecked: function (h, on) { const input = records.get(h).input; if (input) input.checked = on; },
 
-    // Tab visits the controls by their place in the order, skipping those that are not stops.
+    // Tab visits the controls by their place in the order, skipping those that are not stops. The
+    // browser's own Tab is not used (tab above), but the document's order is the same (arrange),
+    // and a stop has tabindex 0: what a screen reader's reading or a browser's own order meets is
+    // the layer's order.
     setTabOrder: function (h, place) {
       const record = records.get(h);
       record.order = place;
@@ -545,13 +746,18 @@ var TamloLayer = (function () {
       const record = records.get(h);
       record.stop = stop;
       if (record.input)
-        record.input.tabIndex = stop && record.order >= 0 ? record.order + 1 : -1;
+        record.input.tabIndex = stop && record.order >= 0 ? 0 : -1;
     },
 
+    // A columns control has the focus also where a screen reader gave it to one of its columns.
     focused: function (h) {
-      const input = records.get(h).input;
-      return input !== null && document.activeElement === input;
+      const record = records.get(h);
+      if (record.kind === 'columns')
+        return record.element.contains(document.activeElement);
+      return record.input !== null && document.activeElement === record.input;
     },
+
+    arrange: function (h) { arrange(records.get(h)); },
     // Given as Tab gives it. A control of a form that does not show yet is the form's focus, which
     // it has once the form shows.
     setFocus: function (h) {
@@ -594,9 +800,15 @@ var TamloLayer = (function () {
       element.style.zIndex = depth;
       const box = document.createElement('div');
       box.className = 'tamlo-box';
+      // An alert named by its caption and described by its text, modal: assistive technology reads
+      // both when it opens, and nothing outside it meanwhile.
       box.setAttribute('role', 'alertdialog');
+      box.setAttribute('aria-modal', 'true');
+      box.setAttribute('aria-labelledby', 'tamlo-box-' + h + '-caption');
+      box.setAttribute('aria-describedby', 'tamlo-box-' + h + '-text');
       const title = document.createElement('div');
       title.className = 'tamlo-box-caption';
+      title.id = 'tamlo-box-' + h + '-caption';
       title.textContent = caption;
       const body = document.createElement('div');
       body.className = 'tamlo-box-body';
@@ -607,6 +819,7 @@ var TamloLayer = (function () {
       }
       const message = document.createElement('div');
       message.className = 'tamlo-box-text';
+      message.id = 'tamlo-box-' + h + '-text';
       message.textContent = text;
       body.appendChild(message);
       const buttons = document.createElement('div');

@@ -129,8 +129,9 @@ var TamloTest = (function () {
       return ask({ kind: 'click', x: r.left + x, y: r.top + y, button: button,
                    releasex: r.left + tox, releasey: r.top + toy });
     },
-    // A real key on the form's focused control: Tab, Shift+Tab, Enter, Space, then the arrows up,
-    // down, left and right (the test hooks' Key, in its order). Where the focus is elsewhere (a
+    // A real key on the form's focused control: Tab, Shift+Tab, Enter, Space, the arrows up, down,
+    // left and right, Home, End, then the main keyboard's digits 1 to 9 (the test hooks' Key, in its
+    // order). Where the focus is elsewhere (a
     // box), the form's control it last had takes it back first, as a click on it would; a form
     // that cannot take the focus (inert under a box) gets no key.
     pressKey: function (form, key) {

@@ -323,16 +323,20 @@ class WebPage(PageCase):
             self.assertEqual(box, [left, top, width, height], name + "'s place and size")
         shot = self.shot()
         # Every pixel that is not the form's yellow belongs to a control (a focus ring may reach
-        # two pixels beyond it); below the strip there is nothing but yellow before a match.
+        # two pixels beyond it); below the strip there is nothing but yellow before a match. The
+        # board (a TColumnPicker) is no drawn control: its buttons, over the canvas, draw nothing.
+        drawn = {name: c for name, c in controls.items() if c[4] != 'TColumnPicker'}
         stray = []
         for y in range(HEIGHT):
             for x in range(WIDTH):
                 if shot.at(x, y) != YELLOW and not any(
-                        l - 2 <= x < l + w + 2 and t - 2 <= y < t + h + 2 for l, t, w, h, _ in controls.values()):
+                        l - 2 <= x < l + w + 2 and t - 2 <= y < t + h + 2 for l, t, w, h, _ in drawn.values()):
                     stray.append((x, y))
         self.assertEqual(stray[:10], [], 'pixels off yellow outside every control')
         for name, (left, top, width, height, kind) in controls.items():
             pixels = shot.region(left, top, width, height)
+            if kind == 'TColumnPicker':
+                continue
             if kind == 'TLabel':
                 self.assertGreater(pixels.count(BLACK), 8, name + ' shows no text')
                 self.assertGreater(pixels.count(YELLOW), width * height // 3, name + ' is not on yellow')
@@ -784,7 +788,8 @@ class EveryScreen(PageCase):
     def test_tab_goes_round_the_controls_in_their_order(self):
         # The designed tab order, Tab stopping at the checked radio button alone, then round again;
         # Shift+Tab the other way.
-        order = ['width', 'height', 'Button1', 'message', 'firstturn', 'Button2', 'hc', 'level', 'delay']
+        order = ['width', 'height', 'Button1', 'message', 'firstturn', 'Button2', 'hc', 'level', 'delay',
+                 'board']
         focus = "document.activeElement && document.activeElement.closest('.tamlo-control') ?" \
                 " document.activeElement.closest('.tamlo-control').id : document.activeElement.tagName"
         self.assertEqual(self.page.evaluate(focus), 'width')
@@ -797,7 +802,7 @@ class EveryScreen(PageCase):
         # Tab from the last to the first, an edit box, selects its text: the first key typed
         # replaces it.
         self.page.key('Tab', shift=True)
-        self.assertEqual(self.page.evaluate(focus), 'delay')
+        self.assertEqual(self.page.evaluate(focus), 'board')
         self.page.key('Tab')
         self.page.key('9')
         poll(lambda: self.page.evaluate("document.getElementById('width').value") != '7', 10, 'the key typed')
