@@ -17,6 +17,11 @@
 #undef MessageBox
 
 #include <string>
+#include <vector>
+
+namespace win32 {
+class Accessible;
+}
 
 namespace ui::driver {
 
@@ -38,6 +43,17 @@ struct Control {
     HWND hwnd = nullptr;    // a child of the form's window
     WNDPROC proc = nullptr; // the control class's own window procedure, under the backend's
     Window *window = nullptr;
+    // What assistive technology is told (Win32Accessible.cpp): the name SetAccessibleName gave
+    // (else the text says it), and the objects answered for the control, made on first ask.
+    std::wstring accessiblename;
+    bool named = false;
+    win32::Accessible *accessible = nullptr; // the control itself (OBJID_CLIENT)
+    win32::Accessible *announcer = nullptr;  // a columns control's news (AnnouncerObject)
+    // A columns control's (Win32Columns.cpp).
+    std::vector<Column> columns;
+    int chosen = -1;
+    bool hasfocus = false; // between its WM_SETFOCUS and its WM_KILLFOCUS
+    std::wstring announcement;
 };
 
 struct Timer {
@@ -85,6 +101,21 @@ void ForgetMainWindow(ui::driver::Window *window);
 // The form of a window handle and the control of a child's, or null for any other window.
 ui::driver::Window *WindowOf(HWND hwnd);
 ui::driver::Control *ControlOf(HWND hwnd);
+
+// The window class of the columns control, registered on first use (Win32Columns.cpp).
+const wchar_t *ColumnsClass();
+// A message the columns control posts itself: an assistive client pressed the column (wparam),
+// reported from the loop rather than inside the client's call.
+constexpr UINT ColumnPressMessage = WM_APP + 1;
+
+// Assistive technology (Win32Accessible.cpp). The object id under which a columns control answers
+// its announcements (a custom object of the control's window, as MSAA lets a window define).
+constexpr LONG AnnouncerObject = 1;
+// Answers WM_GETOBJECT for the control: its own object for OBJID_CLIENT (and a columns control's
+// announcer), else 0, for the system's default.
+LRESULT AnswerGetObject(ui::driver::Control &control, WPARAM wparam, LPARAM lparam);
+// The control is going: its objects answer every client from now on with RPC_E_DISCONNECTED.
+void DisconnectAccessible(ui::driver::Control &control);
 
 // The window procedure of every form's window (Win32WindowEvents.cpp).
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
