@@ -148,14 +148,15 @@ TEST_F(Focus, AFullColumnPlayedByKeysIsOneInvalidMoveAsAClick)
     EXPECT_EQ(Discs(), 2);
 }
 
-// The pixels of a and b that differ, as points.
+// The pixels of a and b that differ outside the rectangle left out, as points.
 std::vector<std::pair<int, int>> Differences(const ui::testhooks::Picture &a,
-                                             const ui::testhooks::Picture &b)
+                                             const ui::testhooks::Picture &b, const TRect &out)
 {
     std::vector<std::pair<int, int>> points;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (a.At(x, y) != b.At(x, y))
+            if (a.At(x, y) != b.At(x, y) &&
+                !(x >= out.Left && x < out.Right && y >= out.Top && y < out.Bottom))
                 points.emplace_back(x, y);
     return points;
 }
@@ -172,9 +173,12 @@ TEST_F(Focus, TheChosenColumnIsFramedOnlyWhileTheBoardHasTheFocus)
     const ui::testhooks::Picture focused = Screen();
     ASSERT_EQ(focused.width, unfocused.width);
     ASSERT_EQ(focused.height, unfocused.height);
-    // The frame: changed pixels near the edges of column 3's rectangle, and nowhere else.
+    // The frame: changed pixels near the edges of column 3's rectangle, and nowhere else but in
+    // the edit box the focus left, whose selection and caret the platform shows only while it has
+    // the focus.
     const TRect column = form.board->Columns()[2].bounds;
-    const std::vector<std::pair<int, int>> framed = Differences(unfocused, focused);
+    const TRect left = form.width->BoundsRect();
+    const std::vector<std::pair<int, int>> framed = Differences(unfocused, focused, left);
     ASSERT_GT(framed.size(), 20u) << "no focus rectangle shows while the board has the focus";
     for (const auto &[x, y] : framed) {
         const bool inside = x >= column.Left - 2 && x < column.Right + 2 && y >= column.Top - 2 &&
@@ -187,7 +191,7 @@ TEST_F(Focus, TheChosenColumnIsFramedOnlyWhileTheBoardHasTheFocus)
     // Tab on: the board leaves the focus, and the picture is what it was.
     PressKey(form, Key::tab);
     ui::testhooks::ProcessEvents(0);
-    EXPECT_TRUE(Differences(unfocused, Screen()).empty())
+    EXPECT_TRUE(Differences(unfocused, Screen(), left).empty())
         << "the frame stayed after the board lost the focus";
 }
 
