@@ -9,7 +9,10 @@
 //   - a columns control: a group named by its text, children 1 to N the columns (push buttons named
 //     and placed as SetColumns says), the chosen column focused while the control has the focus, a
 //     column's press posted to the control's window and reported from the loop;
-//   - the columns control's announcer (AnnouncerObject): static text whose name is the latest news.
+//   - the form's client area: the system's object, with the controls' objects as its children;
+//   - the columns control's announcer (AnnouncerObject): static text, each announcement a child of
+//     its own number (the live region's event names it), so that a client that reads it late, as
+//     out-of-context clients do, still reads the announcement the event was for.
 // Each object lives as long as its last client holds it; the control's going disconnects it
 // (CoDisconnectObject for the clients of other processes), and it answers RPC_E_DISCONNECTED after.
 #include "Win32Driver.h"
@@ -18,6 +21,7 @@
 #include <oleacc.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,29 +67,14 @@ std::wstring WithoutPrefix(const std::wstring &text)
 
 namespace win32 {
 
-class Accessible final : public IAccessible {
+// What every object of the program shares: its count of references, IUnknown, and an IDispatch
+// without type information (clients call IAccessible's methods directly).
+class Shared : public IAccessible {
 public:
-    Accessible(ui::driver::Control &owner, Part which) : control(&owner), part(which)
-    {
-        if (which == Part::control &&
-            FAILED(CreateStdAccessibleObject(owner.hwnd, OBJID_CLIENT, AccessibleId,
-                                             reinterpret_cast<void **>(&standard))))
-            standard = nullptr;
-    }
-    Accessible(const Accessible &) = delete;
-    Accessible &operator=(const Accessible &) = delete;
+    Shared() = default;
+    Shared(const Shared &) = delete;
+    Shared &operator=(const Shared &) = delete;
 
-    // The control is going: no call reaches it from now on.
-    void Disconnect()
-    {
-        control = nullptr;
-        if (standard != nullptr)
-            standard->Release();
-        standard = nullptr;
-        CoDisconnectObject(static_cast<IAccessible *>(this), 0);
-    }
-
-    // ---- IUnknown ----
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override
     {
         if (out == nullptr)
@@ -107,8 +96,6 @@ public:
             delete this;
         return left;
     }
-
-    // ---- IDispatch: no type information; clients call IAccessible's methods directly ----
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override
     {
         if (count == nullptr)
@@ -130,6 +117,50 @@ public:
                                      EXCEPINFO *, UINT *) override
     {
         return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+protected:
+    virtual ~Shared()
+    {
+        if (standard != nullptr)
+            standard->Release();
+    }
+    // The system's object for the window: place, parent and relations come from it.
+    void Standard(HWND hwnd)
+    {
+        if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, AccessibleId,
+                                             reinterpret_cast<void **>(&standard))))
+            standard = nullptr;
+    }
+    void Disconnected()
+    {
+        if (standard != nullptr)
+            standard->Release();
+        standard = nullptr;
+        CoDisconnectObject(static_cast<IAccessible *>(this), 0);
+    }
+
+    IAccessible *standard = nullptr;
+
+private:
+    ULONG references = 1; // the control's or the form's
+};
+
+class Accessible final : public Shared {
+public:
+    Accessible(ui::driver::Control &owner, Part which) : control(&owner), part(which)
+    {
+        if (which == Part::control)
+            Standard(owner.hwnd);
+    }
+
+    // The control is going: no call reaches it from now on.
+    void Disconnect()
+    {
+        control = nullptr;
+        Disconnected();
     }
 
     // ---- IAccessible ----
@@ -175,10 +206,10 @@ public:
         if (known != S_OK)
             return known;
         const LONG id = ChildOf(child);
+        if (part == Part::announcer)
+            return String(id == CHILDID_SELF ? std::wstring() : Announcement(id), name);
         if (id != CHILDID_SELF)
             return String(Wide(Column(id).name), name);
-        if (part == Part::announcer)
-            return String(control->announcement, name);
         if (control->named)
             return String(control->accessiblename, name);
         const std::wstring text = Wide(WindowText(control->hwnd));
@@ -297,7 +328,7 @@ public:
             return known;
         RECT r;
         const LONG id = ChildOf(child);
-        if (id == CHILDID_SELF) {
+        if (id == CHILDID_SELF || !IsBoard()) {
             GetWindowRect(control->hwnd, &r);
         } else {
             // The column's bounds are the form's client area's: made the screen's.
@@ -386,7 +417,7 @@ public:
             return known;
         const LONG id = ChildOf(child);
         // Posted: the handlers run from the program's loop, not inside the client's call.
-        if (id != CHILDID_SELF) {
+        if (IsBoard() && id != CHILDID_SELF) {
             PostMessageW(control->hwnd, ColumnPressMessage, static_cast<WPARAM>(id - 1), 0);
             return S_OK;
         }
@@ -399,16 +430,7 @@ public:
         PostMessageW(control->hwnd, BM_CLICK, 0, 0);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
-
 private:
-    ~Accessible()
-    {
-        if (standard != nullptr)
-            standard->Release();
-    }
-
     bool IsBoard() const
     {
         return part == Part::control && control->kind == ui::driver::ControlKind::columns;
@@ -427,6 +449,13 @@ private:
         return control->columns[static_cast<size_t>(id - 1)];
     }
 
+    // The announcement of the number, one of those kept (Check).
+    const std::wstring &Announcement(LONG id) const
+    {
+        const LONG first = control->announced - static_cast<LONG>(control->announcements.size());
+        return control->announcements[static_cast<size_t>(id - first - 1)];
+    }
+
     // S_OK for the object itself or one of its columns; the platform's errors for the rest.
     HRESULT Check(const VARIANT &child) const
     {
@@ -436,6 +465,11 @@ private:
             return E_INVALIDARG;
         if (child.lVal == CHILDID_SELF)
             return S_OK;
+        if (part == Part::announcer) {
+            const LONG first =
+                control->announced - static_cast<LONG>(control->announcements.size());
+            return child.lVal > first && child.lVal <= control->announced ? S_OK : E_INVALIDARG;
+        }
         if (!IsBoard() || child.lVal < 1 ||
             child.lVal > static_cast<LONG>(control->columns.size()))
             return E_INVALIDARG;
@@ -475,9 +509,9 @@ private:
             return state | STATE_SYSTEM_READONLY;
         const bool focused = HasFocus();
         if (IsBoard()) {
+            // The control has the keyboard focus as a window; accFocus says which column.
             if (id == CHILDID_SELF)
-                return state | STATE_SYSTEM_FOCUSABLE |
-                       (focused && control->chosen < 0 ? STATE_SYSTEM_FOCUSED : 0);
+                return state | STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
             return state | STATE_SYSTEM_FOCUSABLE |
                    (focused && control->chosen == id - 1 ? STATE_SYSTEM_FOCUSED : 0);
         }
@@ -505,10 +539,183 @@ private:
         return state;
     }
 
-    ULONG references = 1; // the control's
     ui::driver::Control *control;
     Part part;
-    IAccessible *standard = nullptr; // the system's object for the window, for place and relations
+};
+
+// The form's client area: the system's object for it, but with the controls' own objects as its
+// children (the system's gives them as bare ids without names) and the focused control's object as
+// its focus.
+class FormAccessible final : public Shared {
+public:
+    explicit FormAccessible(ui::driver::Window &owner) : window(&owner) { Standard(owner.hwnd); }
+
+    void Disconnect()
+    {
+        window = nullptr;
+        Disconnected();
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
+    {
+        return Ready() ? standard->get_accParent(parent) : Gone(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG *count) override
+    {
+        if (count == nullptr)
+            return E_POINTER;
+        *count = static_cast<LONG>(Controls().size());
+        return window != nullptr ? S_OK : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
+        *out = nullptr;
+        if (window == nullptr)
+            return RPC_E_DISCONNECTED;
+        const std::vector<HWND> controls = Controls();
+        if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<LONG>(controls.size()))
+            return E_INVALIDARG;
+        return AccessibleObjectFromWindow(controls[static_cast<size_t>(child.lVal - 1)],
+                                          static_cast<DWORD>(OBJID_CLIENT), DispatchId,
+                                          reinterpret_cast<void **>(out));
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        return Self(child) ? standard->get_accName(child, name) : Gone(name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
+    {
+        return Self(child) ? standard->get_accValue(child, value) : Gone(value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
+    {
+        return Self(child) ? standard->get_accDescription(child, description) : Gone(description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
+    {
+        if (role == nullptr)
+            return E_POINTER;
+        VariantInit(role);
+        if (!Self(child))
+            return Error();
+        *role = Number(ROLE_SYSTEM_CLIENT);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
+    {
+        if (state == nullptr)
+            return E_POINTER;
+        VariantInit(state);
+        return Self(child) ? standard->get_accState(child, state) : Error();
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override
+    {
+        return Self(child) ? standard->get_accHelp(child, help) : Gone(help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT child, LONG *topic) override
+    {
+        if (topic != nullptr)
+            *topic = 0;
+        return Self(child) ? standard->get_accHelpTopic(file, child, topic) : Gone(file);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR *shortcut) override
+    {
+        return Self(child) ? standard->get_accKeyboardShortcut(child, shortcut) : Gone(shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *focus) override
+    {
+        if (focus == nullptr)
+            return E_POINTER;
+        VariantInit(focus);
+        if (window == nullptr)
+            return RPC_E_DISCONNECTED;
+        HWND focused = GetFocus();
+        if (focused == window->hwnd) {
+            *focus = Number(CHILDID_SELF);
+            return S_OK;
+        }
+        const ui::driver::Control *control = ControlOf(focused);
+        if (control == nullptr || control->window != window)
+            return S_FALSE;
+        IDispatch *object = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(focused, static_cast<DWORD>(OBJID_CLIENT),
+                                              DispatchId, reinterpret_cast<void **>(&object))))
+            return S_FALSE;
+        focus->vt = VT_DISPATCH;
+        focus->pdispVal = object;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *selection) override
+    {
+        if (selection == nullptr)
+            return E_POINTER;
+        VariantInit(selection);
+        return window != nullptr ? S_FALSE : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
+    {
+        if (action != nullptr)
+            *action = nullptr;
+        return Self(child) ? DISP_E_MEMBERNOTFOUND : Error();
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT child) override
+    {
+        return Self(child) ? DISP_E_MEMBERNOTFOUND : Error();
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG *left, LONG *top, LONG *width, LONG *height,
+                                          VARIANT child) override
+    {
+        return Self(child) ? standard->accLocation(left, top, width, height, child) : Error();
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT *end) override
+    {
+        if (end != nullptr)
+            VariantInit(end);
+        return Self(start) ? standard->accNavigate(direction, start, end) : Error();
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT *found) override
+    {
+        if (found != nullptr)
+            VariantInit(found);
+        return Ready() ? standard->accHitTest(x, y, found) : Error();
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return Self(child) ? DISP_E_MEMBERNOTFOUND : Error();
+    }
+
+private:
+    bool Ready() const { return window != nullptr && standard != nullptr; }
+    // The call is for the form itself, which is there: the children are objects of their own.
+    bool Self(const VARIANT &child) const
+    {
+        return Ready() && child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    }
+    HRESULT Error() const { return window == nullptr ? RPC_E_DISCONNECTED : E_INVALIDARG; }
+    template <typename T> HRESULT Gone(T **out) const
+    {
+        if (out == nullptr)
+            return E_POINTER;
+        *out = nullptr;
+        return Error();
+    }
+
+    // The controls' windows, in their order among the form's children.
+    std::vector<HWND> Controls() const
+    {
+        std::vector<HWND> controls;
+        if (window == nullptr)
+            return controls;
+        for (HWND child = GetWindow(window->hwnd, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (ControlOf(child) != nullptr)
+                controls.push_back(child);
+        return controls;
+    }
+
+    ui::driver::Window *window;
 };
 
 LRESULT AnswerGetObject(ui::driver::Control &control, WPARAM wparam, LPARAM lparam)
@@ -529,6 +736,26 @@ LRESULT AnswerGetObject(ui::driver::Control &control, WPARAM wparam, LPARAM lpar
     const LRESULT answer = LresultFromObject(AccessibleId, wparam, static_cast<IAccessible *>(*object));
     // A failure is a negative HRESULT: the system's default answers instead.
     return answer > 0 ? answer : 0;
+}
+
+LRESULT AnswerGetObject(ui::driver::Window &window, WPARAM wparam, LPARAM lparam)
+{
+    if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT)
+        return 0;
+    if (window.accessible == nullptr)
+        window.accessible = new FormAccessible(window);
+    const LRESULT answer =
+        LresultFromObject(AccessibleId, wparam, static_cast<IAccessible *>(window.accessible));
+    return answer > 0 ? answer : 0;
+}
+
+void DisconnectAccessible(ui::driver::Window &window)
+{
+    if (window.accessible == nullptr)
+        return;
+    window.accessible->Disconnect();
+    window.accessible->Release();
+    window.accessible = nullptr;
 }
 
 void DisconnectAccessible(ui::driver::Control &control)

@@ -8,7 +8,7 @@
 //
 // Gives: FocusChanged, SetColumns (a WinEvent for each column that came, went or changed),
 // SetChosenColumn (the column's focus event while the control has the focus), Announce (a live
-// region's change on the announcer object), an assistive client's press reported from the loop,
+// region's change on the announcer object's child of the announcement's number), an assistive client's press reported from the loop,
 // DrawFocusRect (the system's dotted focus rectangle).
 #include "Win32Driver.h"
 
@@ -128,8 +128,11 @@ void Announce(Control *control, const std::string &text)
         return;
     // A polite live region: a screen reader says the region's new name after what it is reading,
     // once, and the focus stays where it is.
-    control->announcement = win32::Wide(text);
-    NotifyWinEvent(LiveRegionChanged, control->hwnd, win32::AnnouncerObject, CHILDID_SELF);
+    if (control->announcements.size() == win32::KeptAnnouncements)
+        control->announcements.erase(control->announcements.begin());
+    control->announcements.push_back(win32::Wide(text));
+    ++control->announced;
+    NotifyWinEvent(LiveRegionChanged, control->hwnd, win32::AnnouncerObject, control->announced);
 }
 
 void DrawFocusRect(Surface &surface, const TRect &rect)

@@ -185,7 +185,13 @@ void SetControlText(Control *control, const std::string &text)
 {
     if (control == nullptr)
         return;
-    SetWindowTextW(control->hwnd, win32::Wide(text).c_str());
+    const std::wstring wide = win32::Wide(text);
+    const bool changed = win32::Wide(win32::WindowText(control->hwnd)) != wide;
+    SetWindowTextW(control->hwnd, wide.c_str());
+    // Wine's edit control tells assistive technology nothing of a new text: a client watching the
+    // box (the status) hears of each change once, and of nothing while the text stays.
+    if (changed && control->kind == ControlKind::edit)
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control->hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 bool Checked(const Control *control)

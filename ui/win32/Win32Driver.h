@@ -21,6 +21,7 @@
 
 namespace win32 {
 class Accessible;
+class FormAccessible;
 }
 
 namespace ui::driver {
@@ -35,6 +36,7 @@ struct Window {
     bool releasingcapture = false; // the form lets the capture go itself, at a button's release
     HWND pendingfocus = nullptr;   // the control SetFocus named while the window was hidden
     HWND focusatleave = nullptr;   // the control that had the focus when the window was deactivated
+    win32::FormAccessible *accessible = nullptr; // its client area's object, made on first ask
 };
 
 struct Control {
@@ -53,7 +55,10 @@ struct Control {
     std::vector<Column> columns;
     int chosen = -1;
     bool hasfocus = false; // between its WM_SETFOCUS and its WM_KILLFOCUS
-    std::wstring announcement;
+    // The latest announcements, the last numbered announced: each is the announcer's child of its
+    // number, so that a client reading one after the next has come still reads the right text.
+    std::vector<std::wstring> announcements;
+    LONG announced = 0;
 };
 
 struct Timer {
@@ -68,6 +73,7 @@ struct Box {
     bool enabled = true;
     bool running = false; // MessageBoxW's loop runs
     bool closed = false;  // CloseBox came while that loop ran: it is ended, and ShowBox frees it
+    bool alerted = false; // assistive technology has been told the box, at its first show
 };
 
 struct Surface {
@@ -111,11 +117,16 @@ constexpr UINT ColumnPressMessage = WM_APP + 1;
 // Assistive technology (Win32Accessible.cpp). The object id under which a columns control answers
 // its announcements (a custom object of the control's window, as MSAA lets a window define).
 constexpr LONG AnnouncerObject = 1;
+// How many of the latest announcements the announcer still answers for.
+constexpr size_t KeptAnnouncements = 64;
 // Answers WM_GETOBJECT for the control: its own object for OBJID_CLIENT (and a columns control's
 // announcer), else 0, for the system's default.
 LRESULT AnswerGetObject(ui::driver::Control &control, WPARAM wparam, LPARAM lparam);
 // The control is going: its objects answer every client from now on with RPC_E_DISCONNECTED.
 void DisconnectAccessible(ui::driver::Control &control);
+// The same for a form's window: its client area's object, with the controls as its children.
+LRESULT AnswerGetObject(ui::driver::Window &window, WPARAM wparam, LPARAM lparam);
+void DisconnectAccessible(ui::driver::Window &window);
 
 // The window procedure of every form's window (Win32WindowEvents.cpp).
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
