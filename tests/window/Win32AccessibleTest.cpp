@@ -15,8 +15,10 @@ namespace ui::driver {
 namespace {
 
 // MinGW's import library gives IID_IAccessible as an import stub, not the GUID.
-constexpr GUID AccessibleId = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr GUID AccessibleId = {0x618736e0,
+                               0x3c3d,
+                               0x11cf,
+                               {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 VARIANT Child(LONG id)
 {
@@ -78,8 +80,7 @@ protected:
         DestroyWindow(window);
         CoUninitialize();
     }
-    Control *Make(ControlKind kind, const std::string &text, const TRect &bounds,
-                  bool flag = false)
+    Control *Make(ControlKind kind, const std::string &text, const TRect &bounds, bool flag = false)
     {
         ControlSpec spec;
         spec.kind = kind;
@@ -102,15 +103,16 @@ TEST_F(Win32Accessible, EachKindHasItsRoleNameAndState)
         LONG role;
         LONG state; // what must be set among checked and read-only
     } cases[] = {
-        {ControlKind::label, "Width", false, L"Width", ROLE_SYSTEM_STATICTEXT, STATE_SYSTEM_READONLY},
+        {ControlKind::label, "Width", false, L"Width", ROLE_SYSTEM_STATICTEXT,
+         STATE_SYSTEM_READONLY},
         {ControlKind::edit, "7", false, L"7", ROLE_SYSTEM_TEXT, 0},
         {ControlKind::edit, "Player 1...", true, L"Player 1...", ROLE_SYSTEM_TEXT,
          STATE_SYSTEM_READONLY},
         {ControlKind::button, "&Start Game", false, L"Start Game", ROLE_SYSTEM_PUSHBUTTON, 0},
-        {ControlKind::checkbox, "Computer first", false, L"Computer first",
-         ROLE_SYSTEM_CHECKBUTTON, 0},
-        {ControlKind::checkbox, "Computer first", true, L"Computer first",
-         ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED},
+        {ControlKind::checkbox, "Computer first", false, L"Computer first", ROLE_SYSTEM_CHECKBUTTON,
+         0},
+        {ControlKind::checkbox, "Computer first", true, L"Computer first", ROLE_SYSTEM_CHECKBUTTON,
+         STATE_SYSTEM_CHECKED},
         {ControlKind::radio, "Human vs Comp.", true, L"Human vs Comp.", ROLE_SYSTEM_RADIOBUTTON,
          STATE_SYSTEM_CHECKED},
         {ControlKind::columns, "Board", false, L"Board", ROLE_SYSTEM_GROUPING, 0},

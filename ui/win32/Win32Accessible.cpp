@@ -27,8 +27,10 @@ namespace {
 
 // MinGW's oleacc import library gives IID_IAccessible as an import stub, not the GUID: every
 // QueryInterface with it would fail. The interfaces' GUIDs, as the system defines them.
-constexpr GUID AccessibleId = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr GUID AccessibleId = {0x618736e0,
+                               0x3c3d,
+                               0x11cf,
+                               {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 constexpr GUID UnknownId = {0x00000000, 0x0000, 0x0000, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 constexpr GUID DispatchId = {0x00020400, 0x0000, 0x0000, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 
@@ -430,6 +432,7 @@ public:
         PostMessageW(control->hwnd, BM_CLICK, 0, 0);
         return S_OK;
     }
+
 private:
     bool IsBoard() const
     {
@@ -470,8 +473,7 @@ private:
                 control->announced - static_cast<LONG>(control->announcements.size());
             return child.lVal > first && child.lVal <= control->announced ? S_OK : E_INVALIDARG;
         }
-        if (!IsBoard() || child.lVal < 1 ||
-            child.lVal > static_cast<LONG>(control->columns.size()))
+        if (!IsBoard() || child.lVal < 1 || child.lVal > static_cast<LONG>(control->columns.size()))
             return E_INVALIDARG;
         return S_OK;
     }
@@ -640,8 +642,8 @@ public:
         if (control == nullptr || control->window != window)
             return S_FALSE;
         IDispatch *object = nullptr;
-        if (FAILED(AccessibleObjectFromWindow(focused, static_cast<DWORD>(OBJID_CLIENT),
-                                              DispatchId, reinterpret_cast<void **>(&object))))
+        if (FAILED(AccessibleObjectFromWindow(focused, static_cast<DWORD>(OBJID_CLIENT), DispatchId,
+                                              reinterpret_cast<void **>(&object))))
             return S_FALSE;
         focus->vt = VT_DISPATCH;
         focus->pdispVal = object;
@@ -733,7 +735,8 @@ LRESULT AnswerGetObject(ui::driver::Control &control, WPARAM wparam, LPARAM lpar
     }
     if (*object == nullptr)
         *object = new Accessible(control, part);
-    const LRESULT answer = LresultFromObject(AccessibleId, wparam, static_cast<IAccessible *>(*object));
+    const LRESULT answer =
+        LresultFromObject(AccessibleId, wparam, static_cast<IAccessible *>(*object));
     // A failure is a negative HRESULT: the system's default answers instead.
     return answer > 0 ? answer : 0;
 }

@@ -29,8 +29,10 @@
 namespace {
 
 // MinGW's import library gives IID_IAccessible as an import stub, not the GUID.
-constexpr GUID AccessibleId = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr GUID AccessibleId = {0x618736e0,
+                               0x3c3d,
+                               0x11cf,
+                               {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 constexpr DWORD LiveRegionChanged = 0x8019;
 const wchar_t *const GameTitle = L"Kelmar 2001 - TAMLO Verdisk";
 
@@ -114,9 +116,12 @@ std::wstring StatesOf(IAccessible *object, LONG id)
     const struct {
         DWORD bit;
         const wchar_t *name;
-    } known[] = {{STATE_SYSTEM_CHECKED, L"checked"},   {STATE_SYSTEM_READONLY, L"readonly"},
-                 {STATE_SYSTEM_FOCUSED, L"focused"},   {STATE_SYSTEM_FOCUSABLE, L"focusable"},
-                 {STATE_SYSTEM_UNAVAILABLE, L"unavailable"}, {STATE_SYSTEM_INVISIBLE, L"invisible"}};
+    } known[] = {{STATE_SYSTEM_CHECKED, L"checked"},
+                 {STATE_SYSTEM_READONLY, L"readonly"},
+                 {STATE_SYSTEM_FOCUSED, L"focused"},
+                 {STATE_SYSTEM_FOCUSABLE, L"focusable"},
+                 {STATE_SYSTEM_UNAVAILABLE, L"unavailable"},
+                 {STATE_SYSTEM_INVISIBLE, L"invisible"}};
     for (const auto &k : known)
         if ((bits & k.bit) != 0)
             states += (states.empty() ? L"" : L",") + std::wstring(k.name);
@@ -288,8 +293,7 @@ struct Event {
 };
 std::vector<Event> pending;
 
-void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
-                      DWORD)
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
 {
     if (event == EVENT_OBJECT_LOCATIONCHANGE || event == EVENT_OBJECT_REORDER)
         return;
@@ -306,14 +310,14 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
 void Report(const Event &e)
 {
     std::wstring line = EventName(e.event) + L"\t" + ClassOf(e.hwnd) + L"\t" +
-                        std::to_wstring(GetDlgCtrlID(e.hwnd)) + L"\t" +
-                        std::to_wstring(e.object) + L"\t" + std::to_wstring(e.child);
+                        std::to_wstring(GetDlgCtrlID(e.hwnd)) + L"\t" + std::to_wstring(e.object) +
+                        L"\t" + std::to_wstring(e.child);
     IAccessible *accessible = nullptr;
     VARIANT id;
     VariantInit(&id);
     if (e.event != EVENT_OBJECT_DESTROY &&
-        AccessibleObjectFromEvent(e.hwnd, static_cast<DWORD>(e.object),
-                                  static_cast<DWORD>(e.child), &accessible, &id) == S_OK &&
+        AccessibleObjectFromEvent(e.hwnd, static_cast<DWORD>(e.object), static_cast<DWORD>(e.child),
+                                  &accessible, &id) == S_OK &&
         accessible != nullptr) {
         const LONG which = id.vt == VT_I4 ? id.lVal : CHILDID_SELF;
         line += L"\t" + RoleOf(accessible, which) + L"\t" + NameOf(accessible, which) + L"\t" +
