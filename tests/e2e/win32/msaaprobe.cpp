@@ -16,6 +16,8 @@
 //                              which a program's standard output under the tests' Wine is not),
 //                              until its window goes
 //   msaaprobe wait             waits for the game's window and reads its tree once (start-up)
+//   msaaprobe windows          each child window's own object (AccessibleObjectFromWindow), as a
+//                              client that walks the windows rather than the tree reads them
 #include <windows.h>
 
 #include <ole2.h>
@@ -490,6 +492,21 @@ int wmain(int argc, wchar_t **argv)
         } else {
             Walk(root, L"form", 0);
             root->Release();
+        }
+    } else if (command == L"windows") {
+        HWND form = GameWindow();
+        if (form == nullptr) {
+            Line(L"error\tno game window");
+            status = 1;
+        }
+        int n = 0;
+        for (HWND child = form != nullptr ? GetWindow(form, GW_CHILD) : nullptr; child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            IAccessible *object = ObjectOf(child);
+            const std::wstring at = L"window." + std::to_wstring(++n) + L"\t" + ClassOf(child);
+            Line(object != nullptr ? at + L"\t" + Describe(object, CHILDID_SELF) : at + L"\t?");
+            if (object != nullptr)
+                object->Release();
         }
     } else if (command == L"do" && argc > 2) {
         status = Do(argv[2]);
