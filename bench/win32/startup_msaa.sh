@@ -14,8 +14,9 @@ tree=$(cd "${1:-$source_dir/build/win32-test}" && pwd)
 runs=${2:-7}
 game=$tree/window/tamlo.exe
 probe=$tree/tests/e2e/win32/msaaprobe.exe
+xprobe=$tree/host/xprobe
 winerun=$source_dir/cmake/wine-run.sh
-for need in "$game" "$probe"; do
+for need in "$game" "$probe" "$xprobe"; do
   [ -f "$need" ] || { echo "startup_msaa.sh: no $need (build the tree first)" >&2; exit 2; }
 done
 command -v xdotool >/dev/null || { echo "startup_msaa.sh: xdotool is missing (scripts/deps.sh test)" >&2; exit 2; }
@@ -51,7 +52,9 @@ one() {
     wait "$reader"
     grep -q $'grouping\tBoard' "$work/tree.log" || { echo "startup_msaa.sh: the client read no tree" >&2; exit 1; }
   fi
-  xdotool key --window "$window" alt+F4 >/dev/null 2>&1 || true
+  # Closed as a window manager closes it; the next start waits for this one's end (the program
+  # runs once at a time).
+  "$xprobe" close "$window" >/dev/null 2>&1 || true
   wait "$pid" || true
   [ -z "$listener" ] || wait "$listener" || true
   echo $((shown - start))
