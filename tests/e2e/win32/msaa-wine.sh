@@ -33,7 +33,10 @@ listening() { grep -q '^listening' "$events" 2>/dev/null; }
 poll 60 listening || fail "the MSAA listener did not start: $(cat "$work/listener.out" "$events" 2>/dev/null)"
 
 # ---- Every control: role, name, state ----
-tree=$(msaa tree)
+# Read once the first focus (Width) has come with the window's activation.
+width_focused() { tree=$(msaa tree); awk -F'\t' '$2 == "text" && $3 == "Width" && $4 ~ /focused/' <<<"$tree" | grep -q .; }
+tree=
+poll 10 width_focused || fail "the Width box never had the focus: $tree"
 echo "$tree" | sed 's/^/  tree: /'
 expect_control() { # ROLE NAME STATES-GREP
   local line
@@ -130,7 +133,7 @@ result=$(columns)
 key Return
 poll 10 no_box Message || fail "the result box did not close with Enter"
 total=$(discs)
-echo "keyboard match: $moves moves of ours, $total discs, $keys keys, $(echo "$ended - $started" | bc) s"
+echo "keyboard match: $moves moves of ours, $total discs, $keys keys, $(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }') s"
 
 # ---- What was heard ----
 # The result told once as an alert named by the box's caption, its text with it.
@@ -149,12 +152,12 @@ grep -v -P '\tstatic text\tPlayer [12] played column [1-7]\t?$' <<<"$announced" 
 # The status box: each of its changes heard once, nothing while its text stays.
 status=$(heard | awk -F'\t' '$1 == "valuechange" && $7 == "Status" { print $8 }')
 [ -n "$status" ] || fail "no change of the status box was heard"
-# Each move changes it at most once ("Player 2..." or "Thinking...", then back), and the start
-# and the result once more each; the text is read as the event is handled, so two changes close
-# together may read alike.
+# A move changes it at most twice (the turn's text, "Thinking..."), the start and the result once
+# more each; the text is read as the event is handled, so two changes close together may read
+# alike. Set on every tick of the game's timer, it would be heard ten times as often.
 changes=$(grep -c . <<<"$status")
 echo "status box heard $changes times in $total moves"
-[ "$changes" -le $((total + 2)) ] || fail "the status box was heard $changes times in $total moves: $status"
+[ "$changes" -le $((2 * total + 2)) ] || fail "the status box was heard $changes times in $total moves: $status"
 
 # ---- A column pressed through MSAA ----
 [ "$(msaa do 'Start Game')" = "0x00000000" ] || fail "Start Game's default action failed"
