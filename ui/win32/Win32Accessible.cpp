@@ -34,7 +34,8 @@ constexpr GUID AccessibleId = {0x618736e0,
 constexpr GUID UnknownId = {0x00000000, 0x0000, 0x0000, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 constexpr GUID DispatchId = {0x00020400, 0x0000, 0x0000, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-enum class Part { control, announcer };
+// What an object answers for: the control itself, or a columns control's announcements.
+enum class Answers { control, announcer };
 
 HRESULT String(const std::wstring &text, BSTR *out)
 {
@@ -152,9 +153,9 @@ private:
 
 class Accessible final : public Shared {
 public:
-    Accessible(ui::driver::Control &owner, Part which) : control(&owner), part(which)
+    Accessible(ui::driver::Control &owner, Answers which) : control(&owner), answers(which)
     {
-        if (which == Part::control)
+        if (which == Answers::control)
             Standard(owner.hwnd);
     }
 
@@ -173,7 +174,7 @@ public:
         *parent = nullptr;
         if (control == nullptr)
             return RPC_E_DISCONNECTED;
-        if (part == Part::announcer)
+        if (answers == Answers::announcer)
             return AccessibleObjectFromWindow(control->hwnd, static_cast<DWORD>(OBJID_CLIENT),
                                               DispatchId, reinterpret_cast<void **>(parent));
         return standard != nullptr ? standard->get_accParent(parent) : S_FALSE;
@@ -208,7 +209,7 @@ public:
         if (known != S_OK)
             return known;
         const LONG id = ChildOf(child);
-        if (part == Part::announcer)
+        if (answers == Answers::announcer)
             return String(id == CHILDID_SELF ? std::wstring() : Announcement(id), name);
         if (id != CHILDID_SELF)
             return String(Wide(Column(id).name), name);
@@ -225,7 +226,7 @@ public:
         const HRESULT known = Check(child);
         if (known != S_OK)
             return known;
-        if (part == Part::control && ChildOf(child) == CHILDID_SELF &&
+        if (answers == Answers::control && ChildOf(child) == CHILDID_SELF &&
             control->kind == ui::driver::ControlKind::edit)
             return String(Wide(WindowText(control->hwnd)), value);
         return DISP_E_MEMBERNOTFOUND;
@@ -288,7 +289,7 @@ public:
         VariantInit(focus);
         if (control == nullptr)
             return RPC_E_DISCONNECTED;
-        if (part == Part::announcer || !HasFocus())
+        if (answers == Answers::announcer || !HasFocus())
             return S_FALSE;
         *focus = Number(IsBoard() && control->chosen >= 0 ? control->chosen + 1 : CHILDID_SELF);
         return S_OK;
@@ -393,7 +394,7 @@ public:
         VariantInit(found);
         if (control == nullptr)
             return RPC_E_DISCONNECTED;
-        if (part == Part::announcer)
+        if (answers == Answers::announcer)
             return S_FALSE;
         RECT r;
         GetWindowRect(control->hwnd, &r);
@@ -436,7 +437,7 @@ public:
 private:
     bool IsBoard() const
     {
-        return part == Part::control && control->kind == ui::driver::ControlKind::columns;
+        return answers == Answers::control && control->kind == ui::driver::ControlKind::columns;
     }
 
     bool HasFocus() const
@@ -468,7 +469,7 @@ private:
             return E_INVALIDARG;
         if (child.lVal == CHILDID_SELF)
             return S_OK;
-        if (part == Part::announcer) {
+        if (answers == Answers::announcer) {
             const LONG first =
                 control->announced - static_cast<LONG>(control->announcements.size());
             return child.lVal > first && child.lVal <= control->announced ? S_OK : E_INVALIDARG;
@@ -480,7 +481,7 @@ private:
 
     LONG RoleOf(LONG id) const
     {
-        if (part == Part::announcer)
+        if (answers == Answers::announcer)
             return ROLE_SYSTEM_STATICTEXT;
         switch (control->kind) {
         case ui::driver::ControlKind::label:
@@ -507,7 +508,7 @@ private:
             state |= STATE_SYSTEM_INVISIBLE;
         if (!IsWindowEnabled(hwnd))
             state |= STATE_SYSTEM_UNAVAILABLE;
-        if (part == Part::announcer)
+        if (answers == Answers::announcer)
             return state | STATE_SYSTEM_READONLY;
         const bool focused = HasFocus();
         if (IsBoard()) {
@@ -542,7 +543,7 @@ private:
     }
 
     ui::driver::Control *control;
-    Part part;
+    Answers answers;
 };
 
 // The form's client area: the system's object for it, but with the controls' own objects as its
@@ -724,17 +725,17 @@ LRESULT AnswerGetObject(ui::driver::Control &control, WPARAM wparam, LPARAM lpar
 {
     const LONG id = static_cast<LONG>(static_cast<DWORD>(lparam));
     Accessible **object = nullptr;
-    Part part = Part::control;
+    Answers answers = Answers::control;
     if (id == OBJID_CLIENT) {
         object = &control.accessible;
     } else if (id == AnnouncerObject && control.kind == ui::driver::ControlKind::columns) {
         object = &control.announcer;
-        part = Part::announcer;
+        answers = Answers::announcer;
     } else {
         return 0;
     }
     if (*object == nullptr)
-        *object = new Accessible(control, part);
+        *object = new Accessible(control, answers);
     const LRESULT answer =
         LresultFromObject(AccessibleId, wparam, static_cast<IAccessible *>(*object));
     // A failure is a negative HRESULT: the system's default answers instead.

@@ -327,11 +327,11 @@ void Report(const Event &e)
         accessible->Release();
     }
     // An alert's text, as a screen reader reads it: the names of its windows of text.
-    for (HWND part = e.event == EVENT_SYSTEM_ALERT ? GetWindow(e.hwnd, GW_CHILD) : nullptr;
-         part != nullptr; part = GetWindow(part, GW_HWNDNEXT)) {
-        if (ClassOf(part) != L"Static")
+    for (HWND piece = e.event == EVENT_SYSTEM_ALERT ? GetWindow(e.hwnd, GW_CHILD) : nullptr;
+         piece != nullptr; piece = GetWindow(piece, GW_HWNDNEXT)) {
+        if (ClassOf(piece) != L"Static")
             continue;
-        if (IAccessible *text = ObjectOf(part)) {
+        if (IAccessible *text = ObjectOf(piece)) {
             const std::wstring said = NameOf(text, CHILDID_SELF);
             if (!said.empty() && said[0] != L'!')
                 line += L"\t" + said;
