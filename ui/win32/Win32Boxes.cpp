@@ -47,14 +47,22 @@ ui::driver::Box *BoxOf(HWND hwnd)
 // moments of that box's loop come here.
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const ui::driver::Box *box = BoxOf(hwnd);
+    ui::driver::Box *box = BoxOf(hwnd);
     if (box == nullptr)
         return DefWindowProcW(hwnd, message, wparam, lparam);
     if (message == WM_ENTERIDLE) {
         win32::BoxLoopIdle();
         return 0;
     }
-    return CallWindowProcW(box->proc, hwnd, message, wparam, lparam);
+    // Shown the first time, the box is told as an alert, once (Wine's box tells nothing of itself):
+    // a screen reader then reads its caption and its text.
+    const bool alert = message == WM_SHOWWINDOW && wparam != 0 && !box->alerted;
+    if (alert)
+        box->alerted = true;
+    const LRESULT result = CallWindowProcW(box->proc, hwnd, message, wparam, lparam);
+    if (alert)
+        NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    return result;
 }
 
 bool IsDialog(HWND hwnd)

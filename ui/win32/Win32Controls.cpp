@@ -59,6 +59,11 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     if (control == nullptr)
         return DefWindowProcW(hwnd, message, wparam, lparam);
     const WNDPROC proc = control->proc;
+    if (message == WM_GETOBJECT) {
+        if (const LRESULT answer = win32::AnswerGetObject(*control, wparam, lparam))
+            return answer;
+        return CallWindowProcW(proc, hwnd, message, wparam, lparam);
+    }
     TMouseButton button = TMouseButton::mbLeft;
     bool down = false;
     if (!ButtonOf(message, button, down))
@@ -123,6 +128,11 @@ Control *MakeControl(Window *window, const ControlSpec &spec)
     case ControlKind::radio:
         style = BS_AUTORADIOBUTTON;
         break;
+    case ControlKind::columns:
+        windowclass = win32::ColumnsClass();
+        // Painted after what lies beneath it (nothing), and skipped by the pointer's search.
+        exstyle = WS_EX_TRANSPARENT;
+        break;
     }
     auto *control = new Control;
     control->handle = spec.handle;
@@ -140,6 +150,10 @@ Control *MakeControl(Window *window, const ControlSpec &spec)
         throw std::runtime_error("Cannot create the window of " + spec.name);
     }
     control->hwnd = hwnd;
+    // A columns control covers no pixel: the form's paint is not clipped by it (WS_CLIPCHILDREN)
+    // and the pointer finds the form beneath.
+    if (spec.kind == ControlKind::columns)
+        SetWindowRgn(hwnd, CreateRectRgn(0, 0, 0, 0), FALSE);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
     control->proc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
@@ -153,7 +167,9 @@ void DestroyControl(Control *control)
 {
     if (control == nullptr)
         return;
-    // The control class's own procedure from now on: no message reaches the layer.
+    // The control class's own procedure from now on: no message reaches the layer, and assistive
+    // clients that hold the control's objects get an error.
+    win32::DisconnectAccessible(*control);
     SetWindowLongPtrW(control->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control->proc));
     SetWindowLongPtrW(control->hwnd, GWLP_USERDATA, 0);
     ::DestroyWindow(control->hwnd);
@@ -169,7 +185,13 @@ void SetControlText(Control *control, const std::string &text)
 {
     if (control == nullptr)
         return;
-    SetWindowTextW(control->hwnd, win32::Wide(text).c_str());
+    const std::wstring wide = win32::Wide(text);
+    const bool changed = win32::Wide(win32::WindowText(control->hwnd)) != wide;
+    SetWindowTextW(control->hwnd, wide.c_str());
+    // Wine's edit control tells assistive technology nothing of a new text: a client watching the
+    // box (the status) hears of each change once, and of nothing while the text stays.
+    if (changed && control->kind == ControlKind::edit)
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control->hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 bool Checked(const Control *control)
@@ -196,7 +218,15 @@ void SetTabStop(Control *control, bool stop)
     SetWindowLongPtrW(control->hwnd, GWL_STYLE, style);
 }
 
-bool Focused(const Control *control) { return control != nullptr && GetFocus() == control->hwnd; }
+bool Focused(const Control *control)
+{
+    if (control == nullptr)
+        return false;
+    // Inside its WM_KILLFOCUS a columns control has lost the focus already, whatever GetFocus says.
+    if (control->kind == ControlKind::columns)
+        return control->hasfocus;
+    return GetFocus() == control->hwnd;
+}
 
 void SetFocus(Control *control)
 {
@@ -222,6 +252,16 @@ TRect ControlBounds(const Control *control)
     GetWindowRect(control->hwnd, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(control->hwnd), reinterpret_cast<POINT *>(&r), 2);
     return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+void SetAccessibleName(Control *control, const std::string &name, Control *)
+{
+    // The label is not needed: the control's own object answers with the name.
+    if (control == nullptr)
+        return;
+    control->accessiblename = win32::Wide(name);
+    control->named = true;
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control->hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void RepaintControl(Control *control)

@@ -17,6 +17,12 @@
 #undef MessageBox
 
 #include <string>
+#include <vector>
+
+namespace win32 {
+class Accessible;
+class FormAccessible;
+}
 
 namespace ui::driver {
 
@@ -30,6 +36,7 @@ struct Window {
     bool releasingcapture = false; // the form lets the capture go itself, at a button's release
     HWND pendingfocus = nullptr;   // the control SetFocus named while the window was hidden
     HWND focusatleave = nullptr;   // the control that had the focus when the window was deactivated
+    win32::FormAccessible *accessible = nullptr; // its client area's object, made on first ask
 };
 
 struct Control {
@@ -38,6 +45,20 @@ struct Control {
     HWND hwnd = nullptr;    // a child of the form's window
     WNDPROC proc = nullptr; // the control class's own window procedure, under the backend's
     Window *window = nullptr;
+    // What assistive technology is told (Win32Accessible.cpp): the name SetAccessibleName gave
+    // (else the text says it), and the objects answered for the control, made on first ask.
+    std::wstring accessiblename;
+    bool named = false;
+    win32::Accessible *accessible = nullptr; // the control itself (OBJID_CLIENT)
+    win32::Accessible *announcer = nullptr;  // a columns control's news (AnnouncerObject)
+    // A columns control's (Win32Columns.cpp).
+    std::vector<Column> columns;
+    int chosen = -1;
+    bool hasfocus = false; // between its WM_SETFOCUS and its WM_KILLFOCUS
+    // The latest announcements, the last numbered announced: each is the announcer's child of its
+    // number, so that a client reading one after the next has come still reads the right text.
+    std::vector<std::wstring> announcements;
+    LONG announced = 0;
 };
 
 struct Timer {
@@ -52,6 +73,7 @@ struct Box {
     bool enabled = true;
     bool running = false; // MessageBoxW's loop runs
     bool closed = false;  // CloseBox came while that loop ran: it is ended, and ShowBox frees it
+    bool alerted = false; // assistive technology has been told the box, at its first show
 };
 
 struct Surface {
@@ -85,6 +107,26 @@ void ForgetMainWindow(ui::driver::Window *window);
 // The form of a window handle and the control of a child's, or null for any other window.
 ui::driver::Window *WindowOf(HWND hwnd);
 ui::driver::Control *ControlOf(HWND hwnd);
+
+// The window class of the columns control, registered on first use (Win32Columns.cpp).
+const wchar_t *ColumnsClass();
+// A message the columns control posts itself: an assistive client pressed the column (wparam),
+// reported from the loop rather than inside the client's call.
+constexpr UINT ColumnPressMessage = WM_APP + 1;
+
+// Assistive technology (Win32Accessible.cpp). The object id under which a columns control answers
+// its announcements (a custom object of the control's window, as MSAA lets a window define).
+constexpr LONG AnnouncerObject = 1;
+// How many of the latest announcements the announcer still answers for.
+constexpr size_t KeptAnnouncements = 64;
+// Answers WM_GETOBJECT for the control: its own object for OBJID_CLIENT (and a columns control's
+// announcer), else 0, for the system's default.
+LRESULT AnswerGetObject(ui::driver::Control &control, WPARAM wparam, LPARAM lparam);
+// The control is going: its objects answer every client from now on with RPC_E_DISCONNECTED.
+void DisconnectAccessible(ui::driver::Control &control);
+// The same for a form's window: its client area's object, with the controls as its children.
+LRESULT AnswerGetObject(ui::driver::Window &window, WPARAM wparam, LPARAM lparam);
+void DisconnectAccessible(ui::driver::Window &window);
 
 // The window procedure of every form's window (Win32WindowEvents.cpp).
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -4,8 +4,9 @@
 // controls' z-order (the tab order), Space on a button, a check box or a radio button (BN_CLICKED),
 // and the edit boxes' own keys.
 //
-// Gives: Enter on a push button and the arrows on a radio button, reported; Tab, Shift+Tab, Space,
-// the edit boxes' keys. Not given: accelerator keys.
+// Gives: Enter on a push button and the arrows on a radio button, reported; on the columns control
+// Left, Right, Home, End, Enter, Space and the digits (main keyboard and keypad), reported; Tab,
+// Shift+Tab, Space elsewhere, the edit boxes' keys. Not given: accelerator keys.
 #include "Win32Driver.h"
 
 namespace {
@@ -28,9 +29,28 @@ bool KeyOf(WPARAM vk, ui::events::Key &key)
     case VK_RIGHT:
         key = ui::events::Key::right;
         return true;
+    case VK_HOME:
+        key = ui::events::Key::home;
+        return true;
+    case VK_END:
+        key = ui::events::Key::end;
+        return true;
+    case VK_SPACE:
+        key = ui::events::Key::space;
+        return true;
     default:
-        return false;
+        break;
     }
+    // The main keyboard's digits and the keypad's alike.
+    int digit = 0;
+    if (vk >= '1' && vk <= '9')
+        digit = static_cast<int>(vk - '1');
+    else if (vk >= VK_NUMPAD1 && vk <= VK_NUMPAD9)
+        digit = static_cast<int>(vk - VK_NUMPAD1);
+    else
+        return false;
+    key = static_cast<ui::events::Key>(static_cast<int>(ui::events::Key::digit1) + digit);
+    return true;
 }
 
 } // namespace

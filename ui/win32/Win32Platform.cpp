@@ -13,12 +13,15 @@
 
 #include "Dialogs.h"
 
+#include <objbase.h>
+
 #include <stdexcept>
 
 namespace {
 
 // The running program's mark, held from Start to Stop.
 HANDLE running = nullptr;
+bool comstarted = false;
 ui::driver::Window *mainwindow = nullptr;
 
 LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
@@ -107,6 +110,8 @@ namespace ui::driver {
 void Start(int, char *[])
 {
     running = CreateMutexW(nullptr, FALSE, TAMLO_RUNNING_MUTEX);
+    // The controls' objects for assistive technology are handed to other processes through COM.
+    comstarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     win32::PrepareLastResort();
     // Wine's task bar looks at which windows show whenever a top-level window is made: shown now,
     // before the first form is made, the application's window has its button from the start.
@@ -119,6 +124,9 @@ void Stop()
     if (running != nullptr)
         CloseHandle(running);
     running = nullptr;
+    if (comstarted)
+        CoUninitialize();
+    comstarted = false;
 }
 
 void SetDesktopEntry(const std::string &) {}

@@ -106,7 +106,8 @@ LPARAM At(int x, int y)
 // control there, or else the form), with the point made the window's own.
 HWND WindowAt(HWND form, POINT &at)
 {
-    HWND hwnd = ChildWindowFromPointEx(form, at, CWP_SKIPINVISIBLE);
+    // A transparent child (the columns control) lets the pointer through to the form.
+    HWND hwnd = ChildWindowFromPointEx(form, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
     if (hwnd == nullptr)
         hwnd = form;
     MapWindowPoints(form, hwnd, &at, 1);
@@ -343,8 +344,18 @@ void PressKey(TForm &form, Key key)
     case Key::right:
         vk = VK_RIGHT;
         break;
+    case Key::home:
+        vk = VK_HOME;
+        break;
+    case Key::end:
+        vk = VK_END;
+        break;
     case Key::tab:
     case Key::backtab:
+        break;
+    default:
+        // The main keyboard's digits.
+        vk = static_cast<WPARAM>('1' + (static_cast<int>(key) - static_cast<int>(Key::digit1)));
         break;
     }
     // The dialog manager reads Shift from the thread's key state: held for the length of the key.

@@ -113,7 +113,9 @@ void DestroyWindow(Window *window)
     if (window == nullptr)
         return;
     win32::ForgetMainWindow(window);
-    // No message reaches the layer from now on, also while the window goes inside one of its own.
+    // No message reaches the layer from now on, also while the window goes inside one of its own,
+    // and assistive clients that hold its object get an error.
+    win32::DisconnectAccessible(*window);
     SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
     ::DestroyWindow(window->hwnd);
     if (window->font != nullptr)

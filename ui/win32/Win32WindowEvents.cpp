@@ -179,6 +179,10 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_ENTERIDLE:
         BoxLoopIdle();
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT answer = AnswerGetObject(*window, wparam, lparam))
+            return answer;
+        break;
     default:
         break;
     }

@@ -12,6 +12,8 @@ for program in "$@"; do
   for dll in $imports; do
     case "${dll,,}" in
       kernel32.dll|user32.dll|gdi32.dll|msvcrt.dll|api-ms-win-crt-*.dll) ;;
+      # Assistive technology's interface (MSAA) and COM, which hands its objects to other programs.
+      ole32.dll|oleaut32.dll|oleacc.dll) ;;
       *) fail "$program imports $dll, which is not a Windows system DLL" ;;
     esac
   done
