@@ -7,6 +7,7 @@
 # server and the work directory.
 # Usage: atspi-session.sh TAMLO CLIENT.py [ARGUMENTS...]
 set -euo pipefail
+case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 source "$(dirname "$0")/../../support/xvfb.sh"
 run_in_private_x "$0" "$@"
 

@@ -109,7 +109,7 @@ poll 10 focus_child 7 || fail "End did not focus column 7: $(msaa focus)"
 key Home Right Right
 poll 10 focus_child 3 || fail "Home and Right twice did not focus column 3: $(msaa focus)"
 # ...and the screen reader is told: a focus event for each column reached.
-told_focus() { heard | grep -q -P "^focus\tTamloColumns\t[0-9]+\t-4\t$1\tpush button\tColumn $1: "; }
+told_focus() { heard | grep -P "^focus\tTamloColumns\t[0-9]+\t-4\t$1\tpush button\tColumn $1: " >/dev/null; }
 for c in 7 1 2 3; do poll 10 told_focus "$c" || fail "no focus event for column $c: $(heard | tail -n 5)"; done
 moves=0
 while no_box Message; do
