@@ -53,13 +53,19 @@ preset() {
 }
 
 # beside NAME COMMAND...: starts a leg in the background, beside the legs that follow, its output
-# kept in a file until beside_done prints it with the leg's outcome and time. For a leg that is a
-# single process of fixed length (the fuzzer's minute) beside one that leaves a core idle.
-beside_name= beside_pid= beside_log= beside_start=
+# kept in a file until beside_done prints it with the leg's outcome and time (its own, from its
+# start to its end). For a leg that is a single process of fixed length (the fuzzer's minute)
+# beside one that leaves a core idle.
+beside_name= beside_pid= beside_log=
 beside() {
-  beside_name=$1 beside_start=$SECONDS; shift
+  beside_name=$1; shift
   beside_log=$(mktemp "$TMPDIR/beside.XXXXXX")
-  "$@" >"$beside_log" 2>&1 &
+  {
+    local start=$SECONDS status=0
+    "$@" || status=$?
+    echo "$((SECONDS - start))" >"$beside_log.time"
+    exit "$status"
+  } >"$beside_log" 2>&1 &
   beside_pid=$!
 }
 beside_done() {
@@ -67,12 +73,12 @@ beside_done() {
   wait "$beside_pid" || status=$?
   echo "=== $beside_name (run beside the legs before)"
   cat "$beside_log"
-  rm -f "$beside_log"
   if [ "$status" -ne 0 ]; then
     failed+=("$beside_name")
     echo "=== $beside_name FAILED"
   fi
-  timings+=("$beside_name $((SECONDS - beside_start)) s")
+  timings+=("$beside_name $(cat "$beside_log.time" 2>/dev/null || echo '?') s (beside the others)")
+  rm -f "$beside_log" "$beside_log.time"
 }
 
 # The Windows leg: the tree built, then its tests under Wine with the engine's fuzzer running
