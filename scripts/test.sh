@@ -56,7 +56,7 @@ preset() {
 # kept in a file until beside_done prints it with the leg's outcome and time (its own, from its
 # start to its end). For a leg that is a single process of fixed length (the fuzzer's minute)
 # beside one that leaves a core idle.
-beside_name= beside_pid= beside_log=
+beside_name='' beside_pid='' beside_log=''
 beside() {
   beside_name=$1; shift
   beside_log=$(mktemp "$TMPDIR/beside.XXXXXX")

@@ -17,12 +17,10 @@ elif [ -n "${1:-}" ]; then
   exit 2
 fi
 
-for tool in clang-tidy; do
-  command -v "$tool" >/dev/null || {
-    echo "tidy.sh: $tool is missing (scripts/deps.sh test installs clang-tidy)" >&2
-    exit 1
-  }
-done
+command -v clang-tidy >/dev/null || {
+  echo "tidy.sh: clang-tidy is missing (scripts/deps.sh test installs it)" >&2
+  exit 1
+}
 
 cmake --preset test >/dev/null
 cmake --build --preset test
