@@ -3,7 +3,9 @@
 # tests run under Wine: the workflow preset win32-test, whose ctest fixture makes the tree's Wine
 # prefix, starts its server and an Xvfb for its windows before the first test and ends them after
 # the last, whatever the outcome. Called by scripts/test.sh; scripts/deps.sh test installs what it
-# needs.
+# needs. With `build`, it only configures and builds the tree; with `test`, it only runs the tests
+# of the tree built (scripts/test.sh runs the fuzzer beside those, which leave a core idle).
+# Usage: scripts/test-windows.sh [build|test]
 set -euo pipefail
 case ${1:-} in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 cd "$(dirname "$0")/.."
@@ -19,4 +21,9 @@ if [ $((${#tmpdir} + ${#below})) -gt 107 ]; then
     "$((107 - ${#below})) bytes" >&2
   exit 1
 fi
-exec cmake --workflow --preset win32-test
+case ${1:-} in
+  '') exec cmake --workflow --preset win32-test ;;
+  build) cmake --preset win32-test && exec cmake --build --preset win32-test ;;
+  test) exec ctest --preset win32-test ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac

@@ -52,6 +52,60 @@ preset() {
   cmake --workflow --preset "$1"
 }
 
+# beside NAME COMMAND...: starts a leg in the background, beside the legs that follow, its output
+# kept in a file until beside_done prints it with the leg's outcome and time (its own, from its
+# start to its end). For a leg that is a single process of fixed length (the fuzzer's minute)
+# beside one that leaves a core idle.
+beside_name='' beside_pid='' beside_log=''
+beside() {
+  beside_name=$1; shift
+  beside_log=$(mktemp "$TMPDIR/beside.XXXXXX")
+  {
+    local start=$SECONDS status=0
+    "$@" || status=$?
+    echo "$((SECONDS - start))" >"$beside_log.time"
+    exit "$status"
+  } >"$beside_log" 2>&1 &
+  beside_pid=$!
+}
+beside_done() {
+  local status=0
+  wait "$beside_pid" || status=$?
+  echo "=== $beside_name (run beside the legs before)"
+  cat "$beside_log"
+  if [ "$status" -ne 0 ]; then
+    failed+=("$beside_name")
+    echo "=== $beside_name FAILED"
+  fi
+  timings+=("$beside_name $(cat "$beside_log.time" 2>/dev/null || echo '?') s (beside the others)")
+  rm -f "$beside_log" "$beside_log.time"
+}
+
+# The Windows leg: the tree built, then its tests under Wine with the engine's fuzzer running
+# beside them for its minute: those tests keep about one core busy of two, and the fuzzer is one
+# process. Its minute may go on beside the web leg's build (web_after_fuzz).
+windows_and_fuzz() {
+  local status=0
+  scripts/test-windows.sh build || status=1
+  beside fuzz scripts/fuzz.sh 60
+  if [ "$status" -eq 0 ]; then
+    scripts/test-windows.sh test || status=1
+  fi
+  return "$status"
+}
+
+# The web leg: the tree built beside the end of the fuzzer's minute, which has ended, and been
+# reported, before the tests in the browsers start.
+web_after_fuzz() {
+  local status=0
+  scripts/test-web.sh build || status=1
+  beside_done
+  if [ "$status" -eq 0 ]; then
+    scripts/test-web.sh test || status=1
+  fi
+  return "$status"
+}
+
 # What the tests left behind in their temporary directory.
 nothing_left() {
   local left
@@ -68,12 +122,11 @@ leg tidy scripts/tidy.sh
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: any report, leaks
 # included, ends the test that made it with a failure (the preset's ASAN_OPTIONS and the rest).
 leg sanitizers preset asan
-# The Windows program, cross-built, and its tests under Wine.
-leg windows scripts/test-windows.sh
-# The web page, built with Emscripten, and its tests in headless Chromium.
-leg web scripts/test-web.sh
-# The engine's fuzzer, for a minute.
-leg fuzz scripts/fuzz.sh 60
+# The Windows program, cross-built, and its tests under Wine; the engine's fuzzer, for a minute,
+# beside those tests.
+leg windows windows_and_fuzz
+# The web page, built with Emscripten, and its tests in headless Chromium, once the fuzzer is done.
+leg web web_after_fuzz
 # Every command of the README's code blocks, against the trees the legs built.
 leg readme /usr/bin/python3 tests/docs/readme_commands.py
 leg temporary-files nothing_left
