@@ -80,6 +80,35 @@ TEST_F(FocusKeyboardMatch, AgainstTheComputerIsPlayedByKeysAloneToItsResult)
         << result;
 }
 
+// Two players at one keyboard: the arrows reach the kind of match, and Player 1 wins with four
+// discs in column 1 while Player 2 plays column 2.
+TEST_F(FocusKeyboardMatch, TwoPlayersPlayByKeysAloneAndPlayer1Wins)
+{
+    form.width->SetFocus();
+    for (int presses = 0; presses < 6 && ui::testhooks::FocusedControl(form) != form.hc; ++presses)
+        PressKey(form, Key::tab);
+    ASSERT_EQ(ui::testhooks::FocusedControl(form), form.hc);
+    PressKey(form, Key::left); // back from Human vs Comp. to 2 computer players
+    PressKey(form, Key::left); // and to 2 human players
+    ASSERT_TRUE(form.hh->Checked());
+    ASSERT_EQ(form.mode, 2);
+    for (int presses = 0; presses < 12 && ui::testhooks::FocusedControl(form) != form.Button1;
+         ++presses)
+        PressKey(form, Key::tab);
+    PressKey(form, Key::space);
+    ASSERT_TRUE(form.gameon) << "Space on Start Game started no match";
+    ASSERT_GT(TabToBoard(form), 0);
+    for (int move = 0; move < 7 && form.gameon; ++move) {
+        PressKey(form, move % 2 == 0 ? Key::digit1 : Key::digit2);
+        PressKey(form, Key::enter);
+        Tick();
+    }
+    ASSERT_FALSE(form.gameon);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Player 1  wins!");
+    EXPECT_EQ(Status(), "Player 1  wins!");
+}
+
 struct ChoiceCase {
     const char *name;
     const char *width; // the board's columns
