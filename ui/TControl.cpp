@@ -153,8 +153,8 @@ void TColumnPicker::SetColumns(const std::vector<ui::driver::Column> &newcolumns
         return;
     columns = newcolumns;
     ui::driver::SetColumns(Native(), columns);
-    const int count = static_cast<int>(columns.size());
-    const int kept = count == 0 ? -1 : chosen < 0 ? 0 : chosen >= count ? count - 1 : chosen;
+    // A new board's chosen column is its first.
+    const int kept = Among(chosen < 0 ? 0 : chosen);
     if (kept != chosen) {
         chosen = kept;
         ui::driver::SetChosenColumn(Native(), chosen);
@@ -163,10 +163,7 @@ void TColumnPicker::SetColumns(const std::vector<ui::driver::Column> &newcolumns
 
 void TColumnPicker::Choose(int column)
 {
-    const int count = static_cast<int>(columns.size());
-    if (count == 0)
-        return;
-    const int kept = column < 0 ? 0 : column >= count ? count - 1 : column;
+    const int kept = Among(column);
     if (kept == chosen)
         return;
     chosen = kept;
@@ -174,6 +171,12 @@ void TColumnPicker::Choose(int column)
     // The focus rectangle moves with it.
     if (Focused())
         Owner()->Repaint();
+}
+
+int TColumnPicker::Among(int column) const
+{
+    const int last = static_cast<int>(columns.size()) - 1;
+    return column < 0 ? (last < 0 ? -1 : 0) : column > last ? last : column;
 }
 
 void TColumnPicker::Pick()

@@ -141,6 +141,9 @@ public:
     TColumnEvent OnPick;
 
 private:
+    // The column nearest to column among those there are; -1 while there are none.
+    int Among(int column) const;
+
     std::vector<ui::driver::Column> columns;
     int chosen = -1;
 };
